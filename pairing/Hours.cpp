@@ -1,0 +1,169 @@
+#include "Hours.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace pairing {
+namespace {
+
+using boost::multiprecision::cpp_int;
+using boost::multiprecision::msb;
+
+// A number as written: the sign, the significant digits and the power of ten they are scaled by.
+struct DecimalText {
+    bool negative = false;
+    std::string digits;
+    std::int64_t exponent = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the accepted grammar; no value is computed here.
+std::optional<DecimalText> parse(std::string_view text, std::string_view separator)
+{
+    // An exponent this large already puts any nonzero value out of range; saturating keeps the
+    // arithmetic below within 64 bits however many exponent digits are typed.
+    constexpr std::int64_t exponentLimit = 1'000'000'000;
+
+    DecimalText number;
+    std::size_t i = 0;
+    const auto skipSpaces = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    const auto readDigits = [&](auto&& onDigit) {
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            onDigit(text[i++]);
+        return i > start;
+    };
+
+    skipSpaces();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        number.negative = text[i++] == '-';
+    bool hasMantissa = readDigits([&](char d) { number.digits += d; });
+    if (!separator.empty() && text.substr(i).starts_with(separator)) {
+        i += separator.size();
+        hasMantissa = true;
+        readDigits([&](char d) {
+            number.digits += d;
+            --number.exponent;
+        });
+    }
+    if (!hasMantissa)
+        return std::nullopt;
+
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        std::int64_t written = 0;
+        readDigits([&](char d) { written = std::min(exponentLimit, written * 10 + (d - '0')); });
+        number.exponent += negativeExponent ? -written : written;
+    }
+    skipSpaces();
+    if (i != text.size())
+        return std::nullopt;
+    return number;
+}
+
+// Rounds a positive integer to a 64-bit significand, to nearest with ties to even, and adds the
+// number of bits dropped to `scale`.
+cpp_int roundToSignificand(const cpp_int& bits, int& scale)
+{
+    const int length = static_cast<int>(msb(bits)) + 1;
+    if (length <= 64)
+        return bits;
+    const int dropped = length - 64;
+    cpp_int rounded = bits >> dropped;
+    const cpp_int remainder = bits - (rounded << dropped);
+    const cpp_int half = cpp_int(1) << (dropped - 1);
+    if (remainder > half || (remainder == half && bit_test(rounded, 0)))
+        ++rounded;
+    scale += dropped;
+    if (msb(rounded) == 64) { // rounding carried into a 65th bit
+        rounded >>= 1;
+        ++scale;
+    }
+    return rounded;
+}
+
+} // namespace
+
+std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_view decimalSeparator)
+{
+    std::optional<DecimalText> number = parse(text, decimalSeparator);
+    if (!number)
+        return std::nullopt;
+
+    std::string& digits = number->digits;
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++number->exponent;
+    }
+    if (digits.empty())
+        return 0;
+
+    // The value lies in [10^(magnitude-1), 10^magnitude).
+    const std::int64_t magnitude = static_cast<std::int64_t>(digits.size()) + number->exponent;
+    if (magnitude > 7) // at least a million hours: far beyond the limit
+        return std::nullopt;
+    if (magnitude < -3) // under a thousandth of an hour: less than a minute however it rounds
+        return 0;
+
+    // Between 10^-3 and 10^7 every point halfway between two extended numbers has at most about
+    // 75 significant decimal digits. Keeping 120 and replacing the rest by a final 1 (the dropped
+    // part is never zero, as trailing zeros are gone) therefore rounds exactly as the full text.
+    constexpr std::size_t keptDigits = 120;
+    if (digits.size() > keptDigits) {
+        number->exponent += static_cast<std::int64_t>(digits.size() - keptDigits - 1);
+        digits.resize(keptDigits);
+        digits += '1';
+    }
+
+    // value = numerator / denominator exactly.
+    cpp_int numerator(digits);
+    cpp_int denominator = 1;
+    if (number->exponent >= 0)
+        numerator *= boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(number->exponent));
+    else
+        denominator = boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(-number->exponent));
+
+    // Scale by 2^shift so that the integer part has 64 bits: 2^63 <= value * 2^shift < 2^64.
+    int shift = 63 - (static_cast<int>(msb(numerator)) - static_cast<int>(msb(denominator)));
+    const auto scaledQuotient = [&](int s, cpp_int& remainder, cpp_int& divisor) {
+        const cpp_int scaled = s >= 0 ? cpp_int(numerator << s) : numerator;
+        divisor = s >= 0 ? denominator : cpp_int(denominator << -s);
+        cpp_int quotient;
+        divide_qr(scaled, divisor, quotient, remainder);
+        return quotient;
+    };
+    cpp_int remainder;
+    cpp_int divisor;
+    cpp_int quotient = scaledQuotient(shift, remainder, divisor);
+    if (msb(quotient) < 63)
+        quotient = scaledQuotient(++shift, remainder, divisor);
+
+    // Round the hours to the nearest extended number (ties to even).
+    cpp_int significand = quotient;
+    const cpp_int twiceRemainder = remainder * 2;
+    if (twiceRemainder > divisor || (twiceRemainder == divisor && bit_test(significand, 0)))
+        ++significand;
+    int scale = -shift; // hours = significand * 2^scale
+
+    // Hours times 60, rounded to the nearest extended number again.
+    significand = roundToSignificand(significand * 60, scale);
+
+    // Truncate toward zero. The magnitude check above keeps this below 2^30 * 60.
+    const cpp_int wholeMinutes = scale >= 0 ? cpp_int(significand << scale) : cpp_int(significand >> -scale);
+    if (wholeMinutes > MaxAbsMinutes)
+        return std::nullopt;
+    const auto minutes = static_cast<std::int32_t>(wholeMinutes);
+    return number->negative ? -minutes : minutes;
+}
+
+} // namespace pairing

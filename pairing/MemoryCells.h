@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Cells.h"
+
+#include <string>
+#include <vector>
+
+namespace pairing {
+
+// Cells kept in memory, for the command line and the tests.
+class MemoryGrid : public TextGrid {
+public:
+    MemoryGrid(int cols, int rows) : cols_(cols), rows_(rows), cells_(std::size_t(cols) * rows) {}
+
+    int colCount() const override { return cols_; }
+    int rowCount() const override { return rows_; }
+    std::string cell(int col, int row) const override
+    {
+        return contains(col, row) ? cells_[index(col, row)] : std::string();
+    }
+    void setCell(int col, int row, const std::string& text) override
+    {
+        if (contains(col, row))
+            cells_[index(col, row)] = text;
+    }
+
+private:
+    std::size_t index(int col, int row) const { return std::size_t(row) * cols_ + col; }
+
+    int cols_;
+    int rows_;
+    std::vector<std::string> cells_;
+};
+
+class MemoryField : public TextField {
+public:
+    explicit MemoryField(std::string text = {}) : text_(std::move(text)) {}
+    std::string text() const override { return text_; }
+    void setText(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
+// Keeps the messages shown, in order, so callers can check or print them afterwards.
+class RecordedMessages : public MessageOwner {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+    };
+    void showError(std::string_view text, std::string_view caption) override
+    {
+        shown.push_back({std::string(text), std::string(caption)});
+    }
+    std::vector<Message> shown;
+};
+
+} // namespace pairing

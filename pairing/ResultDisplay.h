@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Cells.h"
+#include "WaitMatrices.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pairing {
+
+// Blanks the matrix grid whole and the pairs grid below its header row.
+void clear(TextGrid& GridTW, TextGrid& GridRez);
+
+// Writes WaitMatrix transposed: grid column i+1 is Acapulco flight i (headed by its number),
+// grid row c+1 is matrix column c (headed by its letter).
+void writeWaitMatrix(TextGrid& GridTW, int flightCount, const WaitTable& WaitMatrix,
+                     std::int32_t FirstColumn);
+
+// Writes each pair as outbound and return flight, and the total line.
+void writePairs(TextGrid& GridRez, TextField& LabeledEdit, int flightCount, const WaitTable& WaitMatrix,
+                const LayoverMatrices& layovers, const Pairing& BestPairing, std::uint32_t BestTotal);
+
+// "2010=33 часа(ов)": the total in minutes and in whole hours.
+std::string totalLine(std::uint32_t BestTotal);
+
+} // namespace pairing

@@ -1,0 +1,96 @@
+#include "WaitMatrices.h"
+
+#include <algorithm>
+
+namespace pairing {
+namespace {
+
+// Departure of the flight at a position of the day-after-day list. Positions stay small (a few
+// hundred thousand at most for times within the accepted range), and so do the minutes.
+std::int64_t departureAt(const Timetable& timetable, std::int64_t position)
+{
+    const std::int64_t n = timetable.FlightCount;
+    return timetable.DeparturesMA[position % n] + MinutesPerDay * (position / n);
+}
+
+// The earliest position whose wait after `ready` is admissible (MinLayover..MaxLayover), or -1.
+// Each flight's waits grow by a day from one day to the next, so its only candidate is the first
+// day on which the wait reaches MinLayover; beyond it the wait only grows past MaxLayover. This
+// is what scanning the list day by day finds, without the scan.
+std::int64_t firstAdmissiblePosition(const Timetable& timetable, std::int64_t ready)
+{
+    const int n = timetable.FlightCount;
+    std::int64_t earliest = -1;
+    for (int flight = 0; flight < n; ++flight) {
+        const std::int64_t wait = timetable.DeparturesMA[flight] - ready;
+        const std::int64_t day = wait >= MinLayover
+                                     ? 0
+                                     : (MinLayover - wait + MinutesPerDay - 1) / MinutesPerDay;
+        if (wait + MinutesPerDay * day > MaxLayover)
+            continue;
+        const std::int64_t position = day * n + flight;
+        if (earliest < 0 || position < earliest)
+            earliest = position;
+    }
+    return earliest;
+}
+
+std::int32_t admissibleOrZero(std::int64_t wait)
+{
+    return wait >= MinLayover ? static_cast<std::int32_t>(wait) : 0;
+}
+
+} // namespace
+
+std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
+{
+    const int n = timetable.FlightCount;
+    LayoverMatrices layovers;
+
+    // Each row begins at its first admissible position or at FirstColumn, whichever comes first,
+    // and from there takes the next n positions whatever their waits. Row 0 fixes FirstColumn; a
+    // later row that begins earlier moves it back, without redoing the rows before it.
+    for (int row = 0; row < n; ++row) {
+        const std::int64_t ready = std::int64_t(timetable.DeparturesAM[row]) + FlightTime;
+        std::int64_t start = firstAdmissiblePosition(timetable, ready);
+        if (row == 0 && start < 0)
+            return std::nullopt;
+        if (start < 0 || (row > 0 && layovers.FirstColumn < start))
+            start = layovers.FirstColumn;
+        layovers.FirstColumn = static_cast<std::int32_t>(start);
+        for (int column = 0; column < n; ++column)
+            layovers.WaitInMexico[row][column] =
+                admissibleOrZero(departureAt(timetable, start + column) - ready);
+    }
+
+    // A crew that flew out on the flight of column c is free in Acapulco after FlightTime and
+    // comes back on Acapulco flight i the next day. No upper bound applies here.
+    for (int row = 0; row < n; ++row) {
+        const std::int64_t leave = std::int64_t(timetable.DeparturesAM[row]) + MinutesPerDay;
+        for (int column = 0; column < n; ++column) {
+            const std::int64_t arrive =
+                departureAt(timetable, layovers.FirstColumn + column) + FlightTime;
+            layovers.WaitInAcapulco[row][column] = admissibleOrZero(leave - arrive);
+        }
+    }
+    return layovers;
+}
+
+void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& WaitMatrix)
+{
+    for (int row = 0; row < flightCount; ++row) {
+        for (int column = 0; column < flightCount; ++column) {
+            const std::int32_t inMexico = layovers.WaitInMexico[row][column];
+            const std::int32_t inAcapulco = layovers.WaitInAcapulco[row][column];
+            const bool takeAcapulco = (inAcapulco < inMexico && inAcapulco != 0) || inMexico == 0;
+            WaitMatrix[row][column] = takeAcapulco ? inAcapulco : inMexico;
+        }
+    }
+}
+
+char ColumnLetter(std::int32_t FirstColumn, int flightCount, int column)
+{
+    return static_cast<char>('a' + (FirstColumn + column) % flightCount);
+}
+
+} // namespace pairing
