@@ -24,14 +24,17 @@ WaitTable realisticMatrix(int n, unsigned seed)
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> halfHours(10, 47);
     for (;;) {
+        std::vector<std::int32_t> ma(n), am(n);
+        for (int i = 0; i < n; ++i) {
+            ma[i] = halfHours(random) * 30;
+            am[i] = halfHours(random) * 30;
+        }
+        std::sort(ma.begin(), ma.end());
+        std::sort(am.begin(), am.end());
         Timetable t;
         t.FlightCount = n;
-        for (int i = 0; i < n; ++i) {
-            t.DeparturesMA[i] = halfHours(random) * 30;
-            t.DeparturesAM[i] = halfHours(random) * 30;
-        }
-        std::sort(t.DeparturesMA.begin(), t.DeparturesMA.begin() + n);
-        std::sort(t.DeparturesAM.begin(), t.DeparturesAM.begin() + n);
+        std::copy(ma.begin(), ma.end(), t.DeparturesMA.begin());
+        std::copy(am.begin(), am.end(), t.DeparturesAM.begin());
         if (const auto layovers = buildLayoverMatrices(t)) {
             WaitTable matrix{};
             combineWaits(*layovers, n, matrix);
@@ -89,7 +92,8 @@ void BM_StartRunFifteenFlights(benchmark::State& state)
     RunControls controls{EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages, "."};
     bool diagonal = false;
     for (auto _ : state) {
-        const auto summary = BtnStartClick(runState, controls);
+        const RunOutcome outcome = BtnStartClick(runState, controls);
+        const auto* summary = std::get_if<RunSummary>(&outcome);
         diagonal = summary && summary->diagonal;
         benchmark::DoNotOptimize(runState.BestTotal);
     }

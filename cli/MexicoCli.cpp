@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -164,7 +165,8 @@ int runMexicoCli(const QStringList& arguments, const std::string& decimalSeparat
     RunState state;
     RunControls controls{window.EditKol, window.GridMA, window.GridAM,   window.GridTW,
                          window.GridRez, window.LabeledEdit, window.messages, decimalSeparator};
-    const std::optional<RunSummary> summary = BtnStartClick(state, controls);
+    const RunOutcome outcome = BtnStartClick(state, controls);
+    const auto* summary = std::get_if<RunSummary>(&outcome);
     if (!summary) {
         err << QString::fromUtf8(InvalidTimetableText).trimmed() << '\n';
         return 1;

@@ -6,6 +6,7 @@
 #include "WaitMatrices.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace pairing {
@@ -17,23 +18,23 @@ void error(MessageOwner& owner)
 }
 
 // Reads columns 0..n-1 of both timetables; the first blank or non-numeric cell spoils it.
-std::optional<Timetable> readTimetable(const RunControls& controls, std::int32_t flightCount)
+std::variant<Timetable, InvalidTimetable> readTimetable(const RunControls& controls, std::int32_t flightCount)
 {
     Timetable timetable;
     timetable.FlightCount = flightCount;
     for (int i = 0; i < flightCount; ++i) {
         const std::string ma = controls.GridMA.cell(i, 1);
         if (ma == BlankCell)
-            return std::nullopt;
+            return InvalidTimetable{&controls.GridMA, i};
         const std::string am = controls.GridAM.cell(i, 1);
         if (am == BlankCell)
-            return std::nullopt;
+            return InvalidTimetable{&controls.GridAM, i};
         const auto departureMA = hoursToMinutes(ma, controls.decimalSeparator);
         if (!departureMA)
-            return std::nullopt;
+            return InvalidTimetable{&controls.GridMA, i};
         const auto departureAM = hoursToMinutes(am, controls.decimalSeparator);
         if (!departureAM)
-            return std::nullopt;
+            return InvalidTimetable{&controls.GridAM, i};
         timetable.DeparturesMA[i] = *departureMA;
         timetable.DeparturesAM[i] = *departureAM;
     }
@@ -63,7 +64,7 @@ std::int32_t StrToInt(const std::string& text)
     return negative ? -value : value;
 }
 
-std::optional<RunSummary> BtnStartClick(RunState& state, RunControls& controls)
+RunOutcome BtnStartClick(RunState& state, RunControls& controls)
 {
     state.BestTotal = InitialBestTotal;
     const std::int32_t flightCount = StrToInt(controls.EditKol.text());
@@ -72,15 +73,15 @@ std::optional<RunSummary> BtnStartClick(RunState& state, RunControls& controls)
     state.FlightCount = flightCount;
     clear(controls.GridTW, controls.GridRez);
 
-    const std::optional<Timetable> timetable = readTimetable(controls, flightCount);
-    if (!timetable) {
+    const auto read = readTimetable(controls, flightCount);
+    if (const auto* invalid = std::get_if<InvalidTimetable>(&read)) {
         error(controls.owner);
-        return std::nullopt;
+        return *invalid;
     }
-    const std::optional<LayoverMatrices> layovers = buildLayoverMatrices(*timetable);
+    const std::optional<LayoverMatrices> layovers = buildLayoverMatrices(std::get<Timetable>(read));
     if (!layovers) {
         error(controls.owner);
-        return std::nullopt;
+        return InvalidTimetable{};
     }
     combineWaits(*layovers, flightCount, state.WaitMatrix);
     writeWaitMatrix(controls.GridTW, flightCount, state.WaitMatrix, layovers->FirstColumn);

@@ -4,8 +4,8 @@
 #include "Timetable.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <variant>
 
 namespace pairing {
 
@@ -46,11 +46,19 @@ struct RunSummary {
     bool diagonal = false; // the row-0 test took the diagonal without searching
 };
 
+// Why a run stopped with the invalid-timetable message: the first offending cell (row 1 of
+// `grid`, column `col`), or no grid when the timetable as a whole has no place to begin pairing.
+struct InvalidTimetable {
+    const TextGrid* grid = nullptr;
+    int col = -1;
+};
+
+using RunOutcome = std::variant<RunSummary, InvalidTimetable>;
+
 // The Start run: reads the count and the timetable, builds the waiting-time matrices, chooses
-// the pairing and shows it. An invalid timetable shows the invalid-timetable message and gives
-// nothing. A count that is not an integer 2..15 throws std::invalid_argument or
+// the pairing and shows it. An invalid timetable shows the invalid-timetable message. A count that is not an integer 2..15 throws std::invalid_argument or
 // std::out_of_range before anything is written; the count field never delivers one.
-std::optional<RunSummary> BtnStartClick(RunState& state, RunControls& controls);
+RunOutcome BtnStartClick(RunState& state, RunControls& controls);
 
 // Reads a count text as an integer: optional spaces, an optional sign, decimal digits.
 // Throws std::invalid_argument for anything else.

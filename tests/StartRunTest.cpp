@@ -32,7 +32,13 @@ protected:
             GridAM.setCell(int(i), 1, am[i]);
     }
 
-    std::optional<RunSummary> start() { return BtnStartClick(state, controls); }
+    std::optional<RunSummary> start()
+    {
+        outcome = BtnStartClick(state, controls);
+        if (const auto* summary = std::get_if<RunSummary>(&outcome))
+            return *summary;
+        return std::nullopt;
+    }
 
     // Rows 0..rows-1 of columns 0..cols-1, as text rows.
     static Texts shown(const TextGrid& grid, int cols, int rows)
@@ -62,6 +68,7 @@ protected:
     RecordedMessages messages;
     RunState state;
     RunControls controls{EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages, "."};
+    RunOutcome outcome;
 };
 
 TEST_F(StartRunTest, DefaultTimetableTakesTheDiagonal)
@@ -137,6 +144,9 @@ TEST_F(StartRunTest, InvalidTimetableKeepsWhatThePartsSay)
         messages.shown.clear();
         setTimetable(3, {"6", "7.5", "11.5"}, {"5.5", cell, "15"});
         EXPECT_FALSE(start());
+        const auto& invalid = std::get<InvalidTimetable>(outcome);
+        EXPECT_EQ(invalid.grid, &GridAM);
+        EXPECT_EQ(invalid.col, 1);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, "Введено некорректное расписание ");
         EXPECT_EQ(messages.shown[0].caption, " Недоступная операция");
@@ -162,6 +172,7 @@ TEST_F(StartRunTest, TimetableWithNoFirstColumnIsRejected)
 {
     setTimetable(2, {"9.9833333334", "33.3333"}, {"0", "0"}); // 599 and 1999 minutes after midnight
     EXPECT_FALSE(start());
+    EXPECT_EQ(std::get<InvalidTimetable>(outcome).grid, nullptr);
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
