@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev         # Qt 6 Core and Widgets: the window and the command line
   libgtest-dev libgmock-dev      # GoogleTest: the tests
   libbenchmark-dev               # Google Benchmark: the benchmarks
-  xvfb xauth                     # a real X server for the window smoke test
+  xvfb xauth x11-utils          # a real X server for the window smoke test
   fonts-dejavu-core fonts-liberation  # sans fonts for the window's Latin and Cyrillic texts
 )
 
