@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev         # Qt 6 Core and Widgets: the window and the command line
   libgtest-dev libgmock-dev      # GoogleTest: the tests
   libbenchmark-dev               # Google Benchmark: the benchmarks
+  clang libclang-rt-14-dev       # libFuzzer and its sanitizer runtimes: the fuzz targets
   xvfb xauth x11-utils          # a real X server for the window smoke test
   fonts-dejavu-core fonts-liberation  # sans fonts for the window's Latin and Cyrillic texts
 )

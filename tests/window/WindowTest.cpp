@@ -274,6 +274,64 @@ TEST_F(WindowTest, CopyAndPasteCells)
     EXPECT_EQ(QApplication::clipboard()->text(), "270\t240\n780\t570");
 }
 
+// Whatever a cell holds, Start ends with the results or the message, and the window carries on.
+TEST_F(WindowTest, HostileCellTexts)
+{
+    const QString megabyteOfNines(1 << 20, QChar('9'));
+    const QString tinyMegabyte = "0." + QString(1 << 20, QChar('0')) + "1";
+    struct Case {
+        QString text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {megabyteOfNines, false},
+        {tinyMegabyte, true}, // 0 minutes
+        {QString("5") + QChar(0), false},
+        {"\t5", false},
+        {QString("5") + QChar(1), false},
+        {QString::fromUtf8("\u0665"), false}, // Arabic-Indic five
+        {QString::fromUtf8("\uFF15"), false}, // fullwidth five
+        {"nan", false},
+        {"inf", false},
+        {"1e4932", false},
+        {"1e-4951", true},
+        {".", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        form.Load->trigger();
+        if (c.text.size() > 1000) { // the long ones arrive as a user would bring them: pasted
+            QApplication::clipboard()->setText(c.text);
+            form.GridAM->setFocus();
+            form.GridAM->setCurrentCell(1, 0);
+            QTest::keyClick(form.GridAM, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            form.GridAM->setCell(0, 1, c.text);
+        }
+        ASSERT_EQ(form.GridAM->cell(0, 1), c.text);
+
+        MessageCatcher message;
+        clickStart();
+        EXPECT_EQ(message.seen, !c.accepted);
+        EXPECT_EQ(form.GridTW->cell(1, 0), c.accepted ? "1" : " ");
+        EXPECT_FALSE(form.grab().isNull()); // every cell, the long one included, is drawn
+    }
+
+    // Fifteen flights of extreme but accepted times.
+    QStringList ma;
+    QStringList am;
+    for (int i = 0; i < 15; ++i) {
+        ma << (i % 2 ? "-166666.6" : "166666.6");
+        am << (i % 3 ? "166666" : "-1e5");
+    }
+    setTimetable("15", ma, am);
+    MessageCatcher message;
+    clickStart();
+    EXPECT_FALSE(message.seen);
+    EXPECT_NE(form.GridRez->cell(0, 15), " ");
+    EXPECT_TRUE(form.LabeledEdit->text().endsWith(QString::fromUtf8(" часа(ов)")));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
