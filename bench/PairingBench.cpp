@@ -1,7 +1,7 @@
 // The pairing search against the literal enumeration it replaces, and whole Start runs at the
 // largest flight count. Run the built `pairing_bench`; figures are in the README.
 
-#include "pairing/MemoryCells.h"
+#include "pairing/MemoryWindow.h"
 #include "pairing/PairingSearch.h"
 #include "pairing/StartRun.h"
 #include "pairing/WaitMatrices.h"
@@ -77,19 +77,14 @@ const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>
 void BM_StartRunFifteenFlights(benchmark::State& state)
 {
     const auto& [ma, am] = FifteenFlightTimetables[state.range(0)];
-    MemoryField EditKol("15");
-    MemoryGrid GridMA(TimetableColumns, 2);
-    MemoryGrid GridAM(TimetableColumns, 2);
+    MemoryWindow window;
+    window.EditKol.setText("15");
     for (int i = 0; i < 15; ++i) {
-        GridMA.setCell(i, 1, ma[i]);
-        GridAM.setCell(i, 1, am[i]);
+        window.GridMA.setCell(i, 1, ma[i]);
+        window.GridAM.setCell(i, 1, am[i]);
     }
-    MemoryGrid GridTW(MatrixGridSize, MatrixGridSize);
-    MemoryGrid GridRez(2, PairsGridRows);
-    MemoryField LabeledEdit;
-    RecordedMessages messages;
     RunState runState;
-    RunControls controls{EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages, "."};
+    RunControls controls = window.controls(".");
     bool diagonal = false;
     for (auto _ : state) {
         const RunOutcome outcome = BtnStartClick(runState, controls);
@@ -97,7 +92,7 @@ void BM_StartRunFifteenFlights(benchmark::State& state)
         diagonal = summary && summary->diagonal;
         benchmark::DoNotOptimize(runState.BestTotal);
     }
-    state.SetLabel(messages.shown.empty() ? (diagonal ? "diagonal" : "search") : "rejected");
+    state.SetLabel(window.messages.shown.empty() ? (diagonal ? "diagonal" : "search") : "rejected");
 }
 BENCHMARK(BM_StartRunFifteenFlights)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,7 @@
 #include "MexicoCli.h"
 
 #include "pairing/DefaultTimetable.h"
-#include "pairing/MemoryCells.h"
-#include "pairing/StartRun.h"
+#include "pairing/MemoryWindow.h"
 #include "pairing/WaitMatrices.h"
 
 #include <QCommandLineParser>
@@ -18,17 +17,6 @@
 namespace {
 
 using namespace pairing;
-
-// The window's controls, held in memory.
-struct Window {
-    MemoryField EditKol;
-    MemoryGrid GridMA{TimetableColumns, 2};
-    MemoryGrid GridAM{TimetableColumns, 2};
-    MemoryGrid GridTW{MatrixGridSize, MatrixGridSize};
-    MemoryGrid GridRez{2, PairsGridRows};
-    MemoryField LabeledEdit;
-    RecordedMessages messages;
-};
 
 QStringList splitCells(const QString& cells)
 {
@@ -61,7 +49,7 @@ void printGrid(QTextStream& out, const TextGrid& grid, int cols, int rows)
     }
 }
 
-void printText(QTextStream& out, const Window& window, int n)
+void printText(QTextStream& out, const MemoryWindow& window, int n)
 {
     out << "Матрица ожидания, мин (столбцы: рейсы Аккапулько-Мехико, строки: рейсы Мехико-Аккапулько)\n";
     printGrid(out, window.GridTW, n + 1, n + 1);
@@ -70,7 +58,7 @@ void printText(QTextStream& out, const Window& window, int n)
     out << "\nСуммарное время ожидания: " << QString::fromStdString(window.LabeledEdit.text()) << '\n';
 }
 
-QJsonObject resultJson(const Window& window, const RunState& state, const RunSummary& summary)
+QJsonObject resultJson(const MemoryWindow& window, const RunState& state, const RunSummary& summary)
 {
     const int n = state.FlightCount;
     QJsonArray columns;
@@ -138,7 +126,7 @@ int runMexicoCli(const QStringList& arguments, const std::string& decimalSeparat
     if (!parser.positionalArguments().isEmpty())
         return usageError("unexpected argument " + parser.positionalArguments().first());
 
-    Window window;
+    MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
     const bool ownTimetable = parser.isSet(maOption) || parser.isSet(amOption);
     std::optional<int> count;
@@ -163,8 +151,7 @@ int runMexicoCli(const QStringList& arguments, const std::string& decimalSeparat
     }
 
     RunState state;
-    RunControls controls{window.EditKol, window.GridMA, window.GridAM,   window.GridTW,
-                         window.GridRez, window.LabeledEdit, window.messages, decimalSeparator};
+    RunControls controls = window.controls(decimalSeparator);
     const RunOutcome outcome = BtnStartClick(state, controls);
     const auto* summary = std::get_if<RunSummary>(&outcome);
     if (!summary) {

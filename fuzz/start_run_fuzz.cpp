@@ -7,7 +7,7 @@
 
 #include "pairing/Assignment.h"
 #include "pairing/DefaultTimetable.h"
-#include "pairing/MemoryCells.h"
+#include "pairing/MemoryWindow.h"
 #include "pairing/ResultDisplay.h"
 #include "pairing/StartRun.h"
 #include "pairing/WaitMatrices.h"
@@ -42,13 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string separator = data[1] == ',' ? "," : ".";
     std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-    MemoryField EditKol(std::to_string(count));
-    MemoryGrid GridMA(TimetableColumns, 2);
-    MemoryGrid GridAM(TimetableColumns, 2);
-    MemoryGrid GridTW(MatrixGridSize, MatrixGridSize);
-    MemoryGrid GridRez(2, PairsGridRows);
-    MemoryField LabeledEdit(PreviousTotal);
-    RecordedMessages messages;
+    MemoryWindow window;
+    auto& [EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages] = window;
+    EditKol.setText(std::to_string(count));
+    LabeledEdit.setText(PreviousTotal);
     labelGrids(GridMA, GridAM, GridRez);
     for (int cell = 0; cell < 2 * TimetableColumns && !rest.empty(); ++cell) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
@@ -60,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             GridTW.setCell(col, row, "stale");
 
     RunState state;
-    RunControls controls{EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages, separator};
+    RunControls controls = window.controls(separator);
     const RunOutcome outcome = BtnStartClick(state, controls);
     check(state.FlightCount == count);
 

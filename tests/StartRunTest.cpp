@@ -1,5 +1,5 @@
 #include "pairing/DefaultTimetable.h"
-#include "pairing/MemoryCells.h"
+#include "pairing/MemoryWindow.h"
 #include "pairing/ResultDisplay.h"
 #include "pairing/StartRun.h"
 
@@ -15,7 +15,7 @@ namespace {
 using Texts = std::vector<std::vector<std::string>>;
 
 // The window's controls in memory, labelled and loaded as at start-up.
-class StartRunTest : public ::testing::Test {
+class StartRunTest : public ::testing::Test, public MemoryWindow {
 protected:
     StartRunTest()
     {
@@ -59,15 +59,8 @@ protected:
         return true;
     }
 
-    MemoryField EditKol;
-    MemoryGrid GridMA{TimetableColumns, 2};
-    MemoryGrid GridAM{TimetableColumns, 2};
-    MemoryGrid GridTW{MatrixGridSize, MatrixGridSize};
-    MemoryGrid GridRez{2, PairsGridRows};
-    MemoryField LabeledEdit;
-    RecordedMessages messages;
     RunState state;
-    RunControls controls{EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages, "."};
+    RunControls controls = MemoryWindow::controls(".");
     RunOutcome outcome;
 };
 

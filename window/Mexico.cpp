@@ -86,8 +86,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createMenu();
     createControls();
 
-    // The client area is the central widget; the menu bar sits above it.
-    centralWidget()->setFixedSize(687, 426);
+    // The client area is the central widget; the menu bar sits above it. The window may grow
+    // but never hides a control.
+    centralWidget()->setMinimumSize(687, 426);
+    resize(687, 426 + menuBar()->sizeHint().height());
     move(257, 96);
 
     FormCreate();
