@@ -112,10 +112,10 @@ std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_vi
     const std::int64_t magnitude = static_cast<std::int64_t>(digits.size()) + number->exponent;
     if (magnitude > 7) // at least a million hours: far beyond the limit
         return std::nullopt;
-    if (magnitude < -3) // under a thousandth of an hour: less than a minute however it rounds
+    if (magnitude < -3) // under 1/10000 hour: less than a minute however it rounds
         return 0;
 
-    // Between 10^-3 and 10^7 every point halfway between two extended numbers has at most about
+    // Between 10^-4 and 10^7 every point halfway between two extended numbers has at most about
     // 75 significant decimal digits. Keeping 120 and replacing the rest by a final 1 (the dropped
     // part is never zero, as trailing zeros are gone) therefore rounds exactly as the full text.
     constexpr std::size_t keptDigits = 120;
@@ -158,7 +158,7 @@ std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_vi
     // Hours times 60, rounded to the nearest extended number again.
     significand = roundToSignificand(significand * 60, scale);
 
-    // Truncate toward zero. The magnitude check above keeps this below 2^30 * 60.
+    // Truncate toward zero. The magnitude check above keeps this below 6 * 10^8.
     const cpp_int wholeMinutes = scale >= 0 ? cpp_int(significand << scale) : cpp_int(significand >> -scale);
     if (wholeMinutes > MaxAbsMinutes)
         return std::nullopt;
