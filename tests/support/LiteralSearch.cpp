@@ -30,9 +30,9 @@ void LiteralSearch::search(int k, const pairing::Pairing& pairing)
 }
 
 LiteralSearch literalSearch(int flightCount, const pairing::WaitTable& WaitMatrix,
-                            std::uint32_t initialBestTotal, pairing::Pairing initialBestPairing)
+                            std::uint32_t initialBestTotal)
 {
-    LiteralSearch literal{flightCount, &WaitMatrix, initialBestTotal, initialBestPairing};
+    LiteralSearch literal{flightCount, &WaitMatrix, initialBestTotal};
     pairing::Pairing identity{};
     for (int i = 0; i < flightCount; ++i)
         identity[i] = i;

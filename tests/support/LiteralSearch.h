@@ -22,6 +22,6 @@ struct LiteralSearch {
 
 // Runs the literal search from the identity pairing with the given starting record.
 LiteralSearch literalSearch(int flightCount, const pairing::WaitTable& WaitMatrix,
-                            std::uint32_t initialBestTotal, pairing::Pairing initialBestPairing = {});
+                            std::uint32_t initialBestTotal);
 
 } // namespace oracle
