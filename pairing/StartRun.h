@@ -56,8 +56,9 @@ struct InvalidTimetable {
 using RunOutcome = std::variant<RunSummary, InvalidTimetable>;
 
 // The Start run: reads the count and the timetable, builds the waiting-time matrices, chooses
-// the pairing and shows it. An invalid timetable shows the invalid-timetable message. A count that is not an integer 2..15 throws std::invalid_argument or
-// std::out_of_range before anything is written; the count field never delivers one.
+// the pairing and shows it. An invalid timetable shows the invalid-timetable message and gives
+// the first offending cell. A count that is not an integer 2..15 throws std::invalid_argument
+// or std::out_of_range before anything is written; the count field never delivers one.
 RunOutcome BtnStartClick(RunState& state, RunControls& controls);
 
 // Reads a count text as an integer: optional spaces, an optional sign, decimal digits.

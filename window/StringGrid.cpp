@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Draws cell text the way a spreadsheet grid does: two pixels in from the left, cut at the
