@@ -1,6 +1,10 @@
-// The pairing search against the literal enumeration it replaces, and whole Start runs at the
-// largest flight count. Run the built `pairing_bench`; figures are in the README.
+// The pairing search against its floor, one optimal assignment solve of the same matrices, and
+// against the literal enumeration it replaces; and whole Start runs at the largest flight count.
+// Every figure is taken over a batch of distinct inputs (256 per family), never one input in a
+// loop, which the branch predictor would learn. Each search time is given as a ratio to the
+// solve time of the same matrices, measured in turns in the same run.
 
+#include "pairing/Assignment.h"
 #include "pairing/MemoryWindow.h"
 #include "pairing/PairingSearch.h"
 #include "pairing/StartRun.h"
@@ -10,18 +14,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pairing;
 
 namespace {
 
-// Waiting-time matrices of a real run: random half-hour timetables, sorted as airlines list them.
-WaitTable realisticMatrix(int n, unsigned seed)
+constexpr int BatchSize = 256;
+
+// A timetable of n random half-hour departures per direction, sorted as airlines list them,
+// that the run accepts.
+Timetable realisticTimetable(int n, std::mt19937& random)
 {
-    std::mt19937 random(seed);
     std::uniform_int_distribution<int> halfHours(10, 47);
     for (;;) {
         std::vector<std::int32_t> ma(n), am(n);
@@ -35,67 +46,162 @@ WaitTable realisticMatrix(int n, unsigned seed)
         t.FlightCount = n;
         std::copy(ma.begin(), ma.end(), t.DeparturesMA.begin());
         std::copy(am.begin(), am.end(), t.DeparturesAM.begin());
-        if (const auto layovers = buildLayoverMatrices(t)) {
-            WaitTable matrix{};
-            combineWaits(*layovers, n, matrix);
-            return matrix;
+        if (buildLayoverMatrices(t))
+            return t;
+    }
+}
+
+WaitTable realisticMatrix(int n, std::mt19937& random)
+{
+    WaitTable matrix{};
+    combineWaits(*buildLayoverMatrices(realisticTimetable(n, random)), n, matrix);
+    return matrix;
+}
+
+WaitTable matrixOf(int n, const std::function<std::int32_t(int, int)>& cell)
+{
+    WaitTable matrix{};
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < n; ++c)
+            matrix[i][c] = cell(i, c);
+    return matrix;
+}
+
+// The last pairing the enumeration visits: at every level, the last child.
+Pairing lastLeaf(int n)
+{
+    Pairing node{};
+    for (int i = 0; i < n; ++i)
+        node[i] = i;
+    for (int k = n; k > 1; --k)
+        for (int p = 0; p < k - 1; ++p)
+            std::swap(node[p], node[k - 1]);
+    return node;
+}
+
+// A unique optimum on the enumeration's last leaf: every child before it must be tried and
+// refused at every level. `background` gives the other cells, all dearer than the leaf's.
+WaitTable optimumOnLastLeaf(int n, const std::function<std::int32_t(int, int)>& background)
+{
+    const Pairing leaf = lastLeaf(n);
+    return matrixOf(n, [&](int i, int c) { return leaf[i] == c ? MinLayover : background(i, c); });
+}
+
+using Family = std::vector<WaitTable>;
+
+std::map<std::string, Family> fifteenFlightFamilies()
+{
+    constexpr int n = MaxFlights;
+    std::mt19937 random(2026);
+    std::map<std::string, Family> families;
+    for (int m = 0; m < BatchSize; ++m) {
+        std::uniform_int_distribution<int> uniform(0, 3000);
+        std::uniform_int_distribution<int> coin(0, 1);
+        std::uniform_int_distribution<int> dearer(MinLayover + 1, 1440);
+        families["1 realistic"].push_back(realisticMatrix(n, random));
+        families["2 uniform"].push_back(matrixOf(n, [&](int, int) { return uniform(random); }));
+        families["3 ties {240,480}"].push_back(matrixOf(n, [&](int, int) { return coin(random) ? 480 : 240; }));
+        families["4 all equal"].push_back(matrixOf(n, [&](int, int) { return MinLayover + m; }));
+        families["5 last leaf, random"].push_back(optimumOnLastLeaf(n, [&](int, int) { return dearer(random); }));
+        families["6 last leaf, flat"].push_back(optimumOnLastLeaf(n, [&](int, int) { return MinLayover + 1 + m; }));
+    }
+    return families;
+}
+
+const std::map<std::string, Family>& families()
+{
+    static const std::map<std::string, Family> built = fifteenFlightFamilies();
+    return built;
+}
+
+// The search and its floor, one solve, over the same batch, taking turns batch by batch so that
+// both meet the same load on a shared machine. The reported time is the search's per batch;
+// counters give both per matrix and their ratio.
+void searchAgainstSolve(benchmark::State& state, const Family& family)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration searching{};
+    Clock::duration solving{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const WaitTable& matrix : family)
+            benchmark::DoNotOptimize(solveAssignment(matrix, MaxFlights).total);
+        const auto solved = Clock::now();
+        for (const WaitTable& matrix : family)
+            benchmark::DoNotOptimize(search(MaxFlights, matrix).BestTotal);
+        const auto searched = Clock::now();
+        solving += solved - start;
+        searching += searched - solved;
+        state.SetIterationTime(std::chrono::duration<double>(searched - solved).count());
+    }
+    const double matrices = static_cast<double>(state.iterations() * family.size());
+    state.counters["search_us"] = std::chrono::duration<double, std::micro>(searching).count() / matrices;
+    state.counters["solve_us"] = std::chrono::duration<double, std::micro>(solving).count() / matrices;
+    state.counters["ratio"] = std::chrono::duration<double>(searching) / std::chrono::duration<double>(solving);
+}
+
+// The literal enumeration and the search on the same distinct realistic matrices.
+void literalBatch(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 random(n);
+    Family family;
+    for (int m = 0; m < 200; ++m)
+        family.push_back(realisticMatrix(n, random));
+    for (auto _ : state)
+        for (const WaitTable& matrix : family)
+            benchmark::DoNotOptimize(oracle::literalSearch(n, matrix, InitialBestTotal).BestTotal);
+    state.SetItemsProcessed(state.iterations() * family.size());
+}
+BENCHMARK(literalBatch)->Name("Literal")->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
+void smallSearchBatch(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 random(n);
+    Family family;
+    for (int m = 0; m < 200; ++m)
+        family.push_back(realisticMatrix(n, random));
+    for (auto _ : state)
+        for (const WaitTable& matrix : family)
+            benchmark::DoNotOptimize(search(n, matrix).BestTotal);
+    state.SetItemsProcessed(state.iterations() * family.size());
+}
+BENCHMARK(smallSearchBatch)->Name("SearchRealistic")->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// Whole Start runs through the in-memory window on 256 distinct fifteen-flight timetables typed
+// as hours, from reading the cells to writing the total line.
+void startRunBatch(benchmark::State& state)
+{
+    std::mt19937 random(15);
+    std::vector<MemoryWindow> windows(BatchSize);
+    for (MemoryWindow& window : windows) {
+        const Timetable t = realisticTimetable(MaxFlights, random);
+        window.EditKol.setText("15");
+        for (int i = 0; i < MaxFlights; ++i) {
+            window.GridMA.setCell(i, 1, std::to_string(t.DeparturesMA[i] / 60.0));
+            window.GridAM.setCell(i, 1, std::to_string(t.DeparturesAM[i] / 60.0));
         }
     }
-}
-
-void BM_LiteralSearch(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    const WaitTable matrix = realisticMatrix(n, 42);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(oracle::literalSearch(n, matrix, InitialBestTotal).BestTotal);
-}
-BENCHMARK(BM_LiteralSearch)->DenseRange(8, 11)->Unit(benchmark::kMillisecond);
-
-void BM_FastSearch(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    const WaitTable matrix = realisticMatrix(n, 42);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(search(n, matrix).BestTotal);
-}
-BENCHMARK(BM_FastSearch)->DenseRange(8, 11)->Arg(15)->Unit(benchmark::kMicrosecond);
-
-// Fifteen-flight timetables, in hours as typed: an even shuttle, a busy morning and evening, two
-// alternating hours (only two distinct waits, so pairings tie everywhere), and extreme but accepted times.
-const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> FifteenFlightTimetables = {
-    {{"6", "6.5", "7", "7.5", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"},
-     {"1", "2", "3", "4", "5", "6.5", "7.5", "8.5", "9.5", "10.5", "11.5", "12.5", "13.5", "14.5", "15.5"}},
-    {{"5", "5.25", "5.5", "6", "6.5", "7", "8", "12", "16", "17", "17.5", "18", "19", "20", "21"},
-     {"6", "6.5", "7", "7.25", "7.5", "8", "9", "13", "17", "18", "18.5", "19", "20", "21.5", "22"}},
-    {{"8", "20", "8", "20", "8", "20", "8", "20", "8", "20", "8", "20", "8", "20", "8"},
-     {"2", "14", "2", "14", "2", "14", "2", "14", "2", "14", "2", "14", "2", "14", "2"}},
-    {{"-166666", "166666", "0", "-5", "99999", "7.77", "1e3", "-1e3", "1e4", "3", "2.1", "4.2", "8.4", "16.3", "16.8"},
-     {"166666", "-166666", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
-};
-
-void BM_StartRunFifteenFlights(benchmark::State& state)
-{
-    const auto& [ma, am] = FifteenFlightTimetables[state.range(0)];
-    MemoryWindow window;
-    window.EditKol.setText("15");
-    for (int i = 0; i < 15; ++i) {
-        window.GridMA.setCell(i, 1, ma[i]);
-        window.GridAM.setCell(i, 1, am[i]);
-    }
     RunState runState;
-    RunControls controls = window.controls(".");
-    bool diagonal = false;
-    for (auto _ : state) {
-        const RunOutcome outcome = BtnStartClick(runState, controls);
-        const auto* summary = std::get_if<RunSummary>(&outcome);
-        diagonal = summary && summary->diagonal;
-        benchmark::DoNotOptimize(runState.BestTotal);
-    }
-    state.SetLabel(window.messages.shown.empty() ? (diagonal ? "diagonal" : "search") : "rejected");
+    for (auto _ : state)
+        for (MemoryWindow& window : windows) {
+            RunControls controls = window.controls(".");
+            benchmark::DoNotOptimize(BtnStartClick(runState, controls));
+        }
+    state.SetItemsProcessed(state.iterations() * windows.size());
 }
-BENCHMARK(BM_StartRunFifteenFlights)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(startRunBatch)->Name("StartRun15")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (const auto& [name, family] : families())
+        benchmark::RegisterBenchmark(("SearchVsSolve15/" + name).c_str(), searchAgainstSolve, family)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

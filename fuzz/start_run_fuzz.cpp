@@ -92,11 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(count + 1 == PairsGridRows || GridRez.cell(0, count + 1) == BlankCell);
 
     if (!summary->diagonal) {
-        Pairing all{};
-        for (int i = 0; i < count; ++i)
-            all[i] = i;
-        const std::span<const std::int32_t> rows(all.data(), count);
-        check(static_cast<std::int64_t>(state.BestTotal) == smallestAssignmentTotal(state.WaitMatrix, rows, rows));
+        check(static_cast<std::int64_t>(state.BestTotal) == solveAssignment(state.WaitMatrix, count).total);
         if (count <= 6) {
             const auto literal = oracle::literalSearch(count, state.WaitMatrix, std::numeric_limits<std::uint32_t>::max());
             for (int i = 0; i < count; ++i)

@@ -1,30 +1,27 @@
-// Minimum-cost perfect assignment by the Hungarian method in its shortest augmenting path form
-// (Kuhn 1955, Munkres 1957; the O(n^3) potentials variant as in Jonker and Volgenant 1987):
-// rows are added one at a time, and each is joined by a Dijkstra-like search over reduced costs
-// that keeps the dual potentials feasible. All arithmetic is on 64-bit integers, so the total
-// is exact and equal totals compare equal.
+// Minimum-cost perfect assignment by the Hungarian method in its shortest augmenting path form:
+// Kuhn (1955) and Munkres (1957), in the O(n^3) row-by-row formulation with dual potentials of
+// Jonker and Volgenant (1987, "A shortest augmenting path algorithm for dense and sparse linear
+// assignment problems", the augmentation phase without their initialisation heuristics).
+// Rows are added one at a time; each is joined by a Dijkstra-like search over reduced costs
+// that keeps the potentials feasible, so at the end they certify the optimum. All arithmetic is
+// on 64-bit integers, so the total is exact and equal totals compare equal.
 
 #include "Assignment.h"
 
-#include <array>
+#include <cassert>
 #include <limits>
 
 namespace pairing {
 
-std::int64_t smallestAssignmentTotal(const WaitTable& costs, std::span<const std::int32_t> rows,
-                                     std::span<const std::int32_t> columns)
+AssignmentSolution solveAssignment(const WaitTable& costs, int count)
 {
+    assert(count >= 1 && count <= MaxFlights);
     constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
-    constexpr int size = MaxFlights + 1; // index 0 is the search's virtual start column
-    const int count = static_cast<int>(rows.size());
-
-    const auto cost = [&](int row, int column) -> std::int64_t {
-        return costs[rows[row - 1]][columns[column - 1]];
-    };
+    constexpr int size = MaxFlights + 1; // rows and columns from 1; column 0 is the search's start
 
     std::array<std::int64_t, size> rowPotential{};
     std::array<std::int64_t, size> columnPotential{};
-    std::array<int, size> rowOfColumn{};   // 0 while the column is free
+    std::array<int, size> rowOfColumn{};    // 0 while the column is free
     std::array<int, size> previousColumn{}; // the alternating path back to column 0
 
     for (int row = 1; row <= count; ++row) {
@@ -41,7 +38,7 @@ std::int64_t smallestAssignmentTotal(const WaitTable& costs, std::span<const std
             for (int j = 1; j <= count; ++j) {
                 if (visited[j])
                     continue;
-                const std::int64_t reduced = cost(pathRow, j) - rowPotential[pathRow] - columnPotential[j];
+                const std::int64_t reduced = costs[pathRow - 1][j - 1] - rowPotential[pathRow] - columnPotential[j];
                 if (reduced < slack[j]) {
                     slack[j] = reduced;
                     previousColumn[j] = column;
@@ -69,7 +66,15 @@ std::int64_t smallestAssignmentTotal(const WaitTable& costs, std::span<const std
             column = previous;
         } while (column != 0);
     }
-    return -columnPotential[0];
+
+    AssignmentSolution solution;
+    solution.total = -columnPotential[0];
+    for (int j = 1; j <= count; ++j) {
+        solution.rowPotential[j - 1] = rowPotential[j];
+        solution.columnPotential[j - 1] = columnPotential[j];
+        solution.columnOfRow[rowOfColumn[j] - 1] = j - 1;
+    }
+    return solution;
 }
 
 } // namespace pairing

@@ -11,6 +11,13 @@ namespace {
 using boost::multiprecision::cpp_int;
 using boost::multiprecision::msb;
 
+// Texts of up to 19 significant digits, all that people type, fit a 64-bit numerator and
+// denominator, and every step below then fits 128 bits: a fixed-width integer that needs no
+// allocation (a native one where the compiler has it).
+using Fixed128 = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<
+    128, 128, boost::multiprecision::unsigned_magnitude, boost::multiprecision::unchecked, void>>;
+constexpr std::size_t FixedDigits = 19;
+
 // A number as written: the sign, the significant digits and the power of ten they are scaled by.
 struct DecimalText {
     bool negative = false;
@@ -72,15 +79,16 @@ std::optional<DecimalText> parse(std::string_view text, std::string_view separat
 
 // Rounds a positive integer to a 64-bit significand, to nearest with ties to even, and adds the
 // number of bits dropped to `scale`.
-cpp_int roundToSignificand(const cpp_int& bits, int& scale)
+template <class Integer>
+Integer roundToSignificand(const Integer& bits, int& scale)
 {
     const int length = static_cast<int>(msb(bits)) + 1;
     if (length <= 64)
         return bits;
     const int dropped = length - 64;
-    cpp_int rounded = bits >> dropped;
-    const cpp_int remainder = bits - (rounded << dropped);
-    const cpp_int half = cpp_int(1) << (dropped - 1);
+    Integer rounded = bits >> dropped;
+    const Integer remainder = bits - (rounded << dropped);
+    const Integer half = Integer(1) << (dropped - 1);
     if (remainder > half || (remainder == half && bit_test(rounded, 0)))
         ++rounded;
     scale += dropped;
@@ -89,6 +97,43 @@ cpp_int roundToSignificand(const cpp_int& bits, int& scale)
         ++scale;
     }
     return rounded;
+}
+
+// The minutes of hours = numerator / denominator (both positive) in extended arithmetic.
+template <class Integer>
+std::optional<std::int32_t> minutesOf(const Integer& numerator, const Integer& denominator, bool negative)
+{
+    // Scale by 2^shift so that the integer part has 64 bits: 2^63 <= value * 2^shift < 2^64.
+    int shift = 63 - (static_cast<int>(msb(numerator)) - static_cast<int>(msb(denominator)));
+    const auto scaledQuotient = [&](int s, Integer& remainder, Integer& divisor) {
+        const Integer scaled = s >= 0 ? Integer(numerator << s) : numerator;
+        divisor = s >= 0 ? denominator : Integer(denominator << -s);
+        Integer quotient;
+        divide_qr(scaled, divisor, quotient, remainder);
+        return quotient;
+    };
+    Integer remainder;
+    Integer divisor;
+    Integer quotient = scaledQuotient(shift, remainder, divisor);
+    if (msb(quotient) < 63)
+        quotient = scaledQuotient(++shift, remainder, divisor);
+
+    // Round the hours to the nearest extended number (ties to even).
+    Integer significand = quotient;
+    const Integer twiceRemainder = remainder * 2;
+    if (twiceRemainder > divisor || (twiceRemainder == divisor && bit_test(significand, 0)))
+        ++significand;
+    int scale = -shift; // hours = significand * 2^scale
+
+    // Hours times 60, rounded to the nearest extended number again.
+    significand = roundToSignificand<Integer>(significand * 60, scale);
+
+    // Truncate toward zero. The caller's magnitude check keeps this below 6 * 10^8.
+    const Integer wholeMinutes = scale >= 0 ? Integer(significand << scale) : Integer(significand >> -scale);
+    if (wholeMinutes > MaxAbsMinutes)
+        return std::nullopt;
+    const auto minutes = static_cast<std::int32_t>(wholeMinutes);
+    return negative ? -minutes : minutes;
 }
 
 } // namespace
@@ -115,8 +160,8 @@ std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_vi
     if (magnitude < -3) // under 1/10000 hour: less than a minute however it rounds
         return 0;
 
-    // Between 10^-4 and 10^7 every point halfway between two extended numbers has at most about
-    // 75 significant decimal digits. Keeping 120 and replacing the rest by a final 1 (the dropped
+    // The value is digits * 10^exponent. Between 10^-4 and 10^7 every point halfway between two
+    // extended numbers has at most about 75 significant decimal digits. Keeping 120 and replacing the rest by a final 1 (the dropped
     // part is never zero, as trailing zeros are gone) therefore rounds exactly as the full text.
     constexpr std::size_t keptDigits = 120;
     if (digits.size() > keptDigits) {
@@ -125,45 +170,22 @@ std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_vi
         digits += '1';
     }
 
-    // value = numerator / denominator exactly.
+    if (digits.size() <= FixedDigits && number->exponent >= -static_cast<std::int64_t>(FixedDigits)) {
+        std::uint64_t numerator = std::stoull(digits);
+        std::uint64_t denominator = 1;
+        for (std::int64_t e = number->exponent; e > 0; --e) // magnitude <= 7 keeps this below 10^7
+            numerator *= 10;
+        for (std::int64_t e = number->exponent; e < 0; ++e)
+            denominator *= 10;
+        return minutesOf<Fixed128>(numerator, denominator, number->negative);
+    }
     cpp_int numerator(digits);
     cpp_int denominator = 1;
     if (number->exponent >= 0)
         numerator *= boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(number->exponent));
     else
         denominator = boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(-number->exponent));
-
-    // Scale by 2^shift so that the integer part has 64 bits: 2^63 <= value * 2^shift < 2^64.
-    int shift = 63 - (static_cast<int>(msb(numerator)) - static_cast<int>(msb(denominator)));
-    const auto scaledQuotient = [&](int s, cpp_int& remainder, cpp_int& divisor) {
-        const cpp_int scaled = s >= 0 ? cpp_int(numerator << s) : numerator;
-        divisor = s >= 0 ? denominator : cpp_int(denominator << -s);
-        cpp_int quotient;
-        divide_qr(scaled, divisor, quotient, remainder);
-        return quotient;
-    };
-    cpp_int remainder;
-    cpp_int divisor;
-    cpp_int quotient = scaledQuotient(shift, remainder, divisor);
-    if (msb(quotient) < 63)
-        quotient = scaledQuotient(++shift, remainder, divisor);
-
-    // Round the hours to the nearest extended number (ties to even).
-    cpp_int significand = quotient;
-    const cpp_int twiceRemainder = remainder * 2;
-    if (twiceRemainder > divisor || (twiceRemainder == divisor && bit_test(significand, 0)))
-        ++significand;
-    int scale = -shift; // hours = significand * 2^scale
-
-    // Hours times 60, rounded to the nearest extended number again.
-    significand = roundToSignificand(significand * 60, scale);
-
-    // Truncate toward zero. The magnitude check above keeps this below 6 * 10^8.
-    const cpp_int wholeMinutes = scale >= 0 ? cpp_int(significand << scale) : cpp_int(significand >> -scale);
-    if (wholeMinutes > MaxAbsMinutes)
-        return std::nullopt;
-    const auto minutes = static_cast<std::int32_t>(wholeMinutes);
-    return number->negative ? -minutes : minutes;
+    return minutesOf<cpp_int>(numerator, denominator, number->negative);
 }
 
 } // namespace pairing

@@ -11,8 +11,15 @@ struct SearchResult {
     Pairing BestPairing{};
 };
 
-// Among all pairings of rows 0..n-1 to columns 0..n-1 of WaitMatrix, the first one with the
-// smallest total in the pairing search's visiting order (see PairingSearch.cpp), and that total.
+// Among all pairings of rows 0..n-1 to columns 0..n-1 of WaitMatrix, the smallest total and the
+// first pairing of that total in the order of the recursive enumeration described in
+// PairingSearch.cpp. Ties: only a strictly smaller total would replace an earlier pairing, so
+// the first of the equal smallest totals in that order is returned. Unlike the enumeration it
+// records the smallest total whatever its size (even 21600 minutes and more).
+// Preconditions: 2 <= flightCount <= MaxFlights; every cell of rows and columns 0..n-1 within
+// 0..MaxAbsMinutes-sized waits, so that any pairing's total fits 32 bits.
+// Cost: one O(n^3) assignment solve plus O(n) word operations per child entered, at most
+// n(n+1)/2 children: O(n^3) in all.
 SearchResult search(int flightCount, const WaitTable& WaitMatrix);
 
 } // namespace pairing

@@ -25,6 +25,8 @@ TEST(HoursToMinutes, ConvertsAsExtendedPrecisionArithmetic)
         // decimal fractions that binary cannot hold lose a minute, as extended arithmetic does
         {"2.1", 125},     {"4.2", 251},     {"8.4", 503},     {"16.3", 977},  {"16.8", 1007},
         {"1.05", 62},     {"2.05", 123},    {"4.1", 246},     {"8.2", 492},   {"16.4", 984},
+        // exactly halfway between two 64-bit significands: ties to even, and every digit counts
+        {"16.283333333333333332003378668417781227617524564266204833984375", 977},
         // the accepted grammar: spaces, sign, missing digits, exponents
         {"  5  ", 300},   {"+1", 60},       {".", 0},         {"5.", 300},    {".5", 30},
         {"-.", 0},        {"5e", 300},      {"5E+", 300},     {"1e1", 600},   {"25e-1", 150},

@@ -76,8 +76,10 @@ TEST(PairingSearch, RecordsTotalsOfAFullDayAndMore)
 TEST(PairingSearch, MatchesTheLiteralSearch)
 {
     std::mt19937 random(1234);
+    // Tie-heavy sets come up more often than the rest.
     const std::vector<std::vector<std::int32_t>> valueSets = {
-        {0, 240}, {0, 240, 300}, {300, 330, 360}, {0}, {5000, 7000}, {240, 241, 480, 1440}};
+        {0, 240}, {240, 480}, {0, 240, 300}, {240, 480}, {300, 330, 360}, {0},
+        {5000, 7000}, {240, 480}, {240, 241, 480, 1440}, {360}};
     for (int n = 2; n <= 9; ++n) {
         const int trials = n <= 7 ? 300 : n == 8 ? 40 : 8;
         for (int trial = 0; trial < trials; ++trial) {
@@ -94,6 +96,29 @@ TEST(PairingSearch, MatchesTheLiteralSearch)
             ASSERT_EQ(firstEntries(fast.BestPairing, n), firstEntries(literal.BestPairing, n))
                 << "n=" << n << " trial=" << trial;
         }
+    }
+}
+
+// A unique optimum on the enumeration's last leaf: every earlier child at every level must be
+// refused, the walk's longest path.
+TEST(PairingSearch, FindsAnOptimumOnTheLastLeaf)
+{
+    std::mt19937 random(99);
+    for (int n = 2; n <= 8; ++n) {
+        std::vector<Pairing> visited;
+        const WaitTable zeros{};
+        oracle::LiteralSearch order{n, &zeros, 0, {}, &visited};
+        Pairing identity{};
+        for (int i = 0; i < n; ++i)
+            identity[i] = i;
+        order.search(n, identity);
+        const Pairing last = visited.back();
+        WaitTable matrix{};
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < n; ++c)
+                matrix[i][c] = last[i] == c ? 240 : std::uniform_int_distribution<int>(241, 300)(random);
+        const SearchResult fast = search(n, matrix);
+        EXPECT_EQ(firstEntries(fast.BestPairing, n), firstEntries(last, n)) << "n=" << n;
     }
 }
 

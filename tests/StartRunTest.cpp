@@ -108,20 +108,29 @@ TEST_F(StartRunTest, PairingChoiceCases)
         bool diagonal;
         std::uint32_t total;
         std::vector<int> pairing;
+        Texts pairs;
     };
     const Case cases[] = {
         // the row-0 test takes the diagonal although 2880 is possible
-        {{"8", "12", "16", "20"}, {"7", "11", "15", "19"}, true, 3000, {0, 1, 2, 3}},
+        {{"8", "12", "16", "20"}, {"7", "11", "15", "19"}, true, 3000, {0, 1, 2, 3}, {}},
         // two pairings total 2100: the first visited is kept
-        {{"8", "12", "20", "20"}, {"8", "11", "15", "19"}, false, 2100, {1, 0, 3, 2}},
+        {{"8", "12", "20", "20"}, {"8", "11", "15", "19"}, false, 2100, {1, 0, 3, 2}, {}},
+        // the third crew waits 360 minutes in either city: equal waits show the letter first
+        {{"13.5", "10.5", "8"}, {"18", "14.5", "20"}, true, 2010, {0, 1, 2}, {{"1", "a"}, {"2", "b"}, {"c", "3"}}},
     };
     for (const Case& c : cases) {
-        setTimetable(4, c.ma, c.am);
+        SCOPED_TRACE(c.ma[0]);
+        const int n = static_cast<int>(c.ma.size());
+        setTimetable(n, c.ma, c.am);
         const auto summary = start();
         ASSERT_TRUE(summary);
         EXPECT_EQ(summary->diagonal, c.diagonal);
         EXPECT_EQ(state.BestTotal, c.total);
-        EXPECT_EQ(std::vector<int>(state.BestPairing.begin(), state.BestPairing.begin() + 4), c.pairing);
+        EXPECT_EQ(std::vector<int>(state.BestPairing.begin(), state.BestPairing.begin() + n), c.pairing);
+        if (!c.pairs.empty()) {
+            const Texts rows = shown(GridRez, 2, n + 1);
+            EXPECT_EQ(Texts(rows.begin() + 1, rows.end()), c.pairs);
+        }
     }
 }
 
