@@ -4,6 +4,8 @@
 // loop, which the branch predictor would learn. Each search time is given as a ratio to the
 // solve time of the same matrices, measured in turns in the same run.
 
+#include "Batch.h"
+
 #include "pairing/Assignment.h"
 #include "pairing/MemoryWindow.h"
 #include "pairing/PairingSearch.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -113,6 +116,40 @@ const std::map<std::string, Family>& families()
     static const std::map<std::string, Family> built = fifteenFlightFamilies();
     return built;
 }
+
+// Batches of JSON lines through the command line's batch runner, from reading a line to writing
+// its result object: 256 distinct fifteen-flight timetables as a scheduler would write them.
+void batchLines(benchmark::State& state)
+{
+    std::mt19937 random(1515);
+    std::string input;
+    int searched = 0;
+    for (int line = 0; line < BatchSize; ++line) {
+        const Timetable t = realisticTimetable(MaxFlights, random);
+        const auto layovers = buildLayoverMatrices(t);
+        searched += layovers->WaitInMexico[0][1] <= layovers->WaitInAcapulco[0][1];
+        const auto hours = [](const auto& minutes) {
+            std::string cells;
+            for (int i = 0; i < MaxFlights; ++i)
+                cells += (i ? ", \"" : "\"") + std::to_string(minutes[i] / 60) + (minutes[i] % 60 ? ".5\"" : "\"");
+            return cells;
+        };
+        input += "{\"ma\": [" + hours(t.DeparturesMA) + "], \"am\": [" + hours(t.DeparturesAM) + "], \"count\": 15}\n";
+    }
+    // Output goes where a pipe or file would take it, not into a string growing in memory.
+    struct Discard : std::streambuf {
+        int overflow(int c) override { return c; }
+        std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    } discard;
+    std::ostream out(&discard);
+    for (auto _ : state) {
+        std::istringstream in(input);
+        benchmark::DoNotOptimize(cli::runBatch(in, out, ".", false));
+    }
+    state.SetItemsProcessed(state.iterations() * BatchSize);
+    state.counters["search_path_share"] = static_cast<double>(searched) / BatchSize;
+}
+BENCHMARK(batchLines)->Name("BatchLines15")->Unit(benchmark::kMillisecond);
 
 // The search and its floor, one solve, over the same batch, taking turns batch by batch so that
 // both meet the same load on a shared machine. The reported time is the search's per batch;

@@ -1,90 +1,56 @@
 #include "MexicoCli.h"
 
-#include "pairing/DefaultTimetable.h"
-#include "pairing/MemoryWindow.h"
-#include "pairing/WaitMatrices.h"
+#include "Batch.h"
+#include "Results.h"
 
-#include <QCommandLineParser>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
+#include "pairing/DefaultTimetable.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <optional>
-#include <variant>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace {
 
 using namespace pairing;
 
-QStringList splitCells(const QString& cells)
+std::vector<std::string> splitCells(const std::string& cells)
 {
-    return cells.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    std::istringstream words(cells);
+    return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
 }
 
-void writeTimetableRow(TextGrid& grid, const QStringList& cells)
+// Characters, not bytes, so that Cyrillic headers line up with the numbers.
+std::size_t displayWidth(const std::string& text)
 {
-    for (int col = 0; col < std::min<int>(cells.size(), grid.colCount()); ++col)
-        grid.setCell(col, 1, cells[col].toStdString());
-}
-
-QString cellText(const TextGrid& grid, int col, int row)
-{
-    return QString::fromStdString(grid.cell(col, row)).trimmed();
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // Prints rows 0..rows-1 and columns 0..cols-1 of a grid, each column right-aligned.
-void printGrid(QTextStream& out, const TextGrid& grid, int cols, int rows)
+void printGrid(std::ostream& out, const TextGrid& grid, int cols, int rows)
 {
-    int width = 1;
+    std::size_t width = 1;
     for (int col = 0; col < cols; ++col)
         for (int row = 0; row < rows; ++row)
-            width = std::max<int>(width, cellText(grid, col, row).size());
+            width = std::max(width, displayWidth(cli::trimmedCell(grid, col, row)));
     for (int row = 0; row < rows; ++row) {
-        QStringList line;
-        for (int col = 0; col < cols; ++col)
-            line << cellText(grid, col, row).rightJustified(width);
-        out << line.join(QLatin1Char(' ')) << '\n';
+        for (int col = 0; col < cols; ++col) {
+            const std::string text = cli::trimmedCell(grid, col, row);
+            out << (col ? " " : "") << std::string(width - displayWidth(text), ' ') << text;
+        }
+        out << '\n';
     }
 }
 
-void printText(QTextStream& out, const MemoryWindow& window, int n)
+void printText(std::ostream& out, const MemoryWindow& window, int n)
 {
     out << "Матрица ожидания, мин (столбцы: рейсы Аккапулько-Мехико, строки: рейсы Мехико-Аккапулько)\n";
     printGrid(out, window.GridTW, n + 1, n + 1);
     out << "\nПары\n";
     printGrid(out, window.GridRez, 2, n + 1);
-    out << "\nСуммарное время ожидания: " << QString::fromStdString(window.LabeledEdit.text()) << '\n';
-}
-
-QJsonObject resultJson(const MemoryWindow& window, const RunState& state, const RunSummary& summary)
-{
-    const int n = state.FlightCount;
-    QJsonArray columns;
-    QJsonArray waitMatrix;
-    QJsonArray bestPairing;
-    QJsonArray pairs;
-    for (int i = 0; i < n; ++i) {
-        columns.append(QString(QLatin1Char(ColumnLetter(summary.FirstColumn, n, i))));
-        QJsonArray row;
-        for (int c = 0; c < n; ++c)
-            row.append(state.WaitMatrix[i][c]);
-        waitMatrix.append(row);
-        bestPairing.append(state.BestPairing[i]);
-        pairs.append(QJsonArray{cellText(window.GridRez, 0, i + 1), cellText(window.GridRez, 1, i + 1)});
-    }
-    return QJsonObject{
-        {"flightCount", n},
-        {"firstColumn", summary.FirstColumn},
-        {"columns", columns},
-        {"waitMatrix", waitMatrix},
-        {"diagonal", summary.diagonal},
-        {"bestPairing", bestPairing},
-        {"bestTotal", static_cast<qint64>(state.BestTotal)},
-        {"pairs", pairs},
-        {"total", QString::fromStdString(window.LabeledEdit.text())},
-    };
+    out << "\nСуммарное время ожидания: " << window.LabeledEdit.text() << '\n';
 }
 
 const char* const Description =
@@ -96,58 +62,82 @@ const char* const Description =
     "the window reads its cells, with the decimal separator of the locale (LC_ALL/LC_NUMERIC;\n"
     "'.' under the C locale). Cells beyond the count are ignored; a missing cell is blank.\n"
     "\n"
-    "Exit status: 0 results printed, 1 invalid timetable, 2 usage error.";
+    "--jsonl reads one timetable per line as JSON, {\"ma\": [...], \"am\": [...], \"count\": n}\n"
+    "(cells as strings or numbers, count optional), from FILE or, without one or with '-',\n"
+    "from standard input, and writes one JSON object per line: the --json result with its\n"
+    "\"line\" number, or {\"line\": n, \"error\": \"...\"} for a line it cannot run.\n"
+    "\n"
+    "Exit status: 0 results printed, 1 invalid timetable (with --jsonl: any line failed),\n"
+    "2 usage error.";
+
+constexpr const char* Usage = "usage: mexico-cli [--ma CELLS --am CELLS] [--count N] [--json] | --jsonl [FILE]";
 
 } // namespace
 
-int runMexicoCli(const QStringList& arguments, const std::string& decimalSeparator, QTextStream& out,
-                 QTextStream& err)
+int runMexicoCli(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
+                 std::ostream& out, std::ostream& err, bool flushEachLine)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(Description));
-    const QCommandLineOption helpOption({"h", "help"}, "Show this help.");
-    const QCommandLineOption maOption("ma", "Mexico City -> Acapulco departures, in hours.", "CELLS");
-    const QCommandLineOption amOption("am", "Acapulco -> Mexico City departures, in hours.", "CELLS");
-    const QCommandLineOption countOption(
-        "count", "Number of flights per direction, 2..15 (default: the number of --ma cells).", "N");
-    const QCommandLineOption jsonOption("json", "Print the results as one JSON object.");
-    parser.addOptions({helpOption, maOption, amOption, countOption, jsonOption});
+    CLI::App app(Description, "mexico-cli");
+    std::string ma;
+    std::string am;
+    int count = 0;
+    bool json = false;
+    std::string batchFile = "-";
+    auto* maOption = app.add_option("--ma", ma, "Mexico City -> Acapulco departures, in hours.")->type_name("CELLS");
+    auto* amOption = app.add_option("--am", am, "Acapulco -> Mexico City departures, in hours.")->type_name("CELLS");
+    auto* countOption =
+        app.add_option("--count", count, "Number of flights per direction, 2..15 (default: the number of --ma cells).")
+            ->type_name("N");
+    auto* jsonOption = app.add_flag("--json", json, "Print the results as one JSON object.");
+    auto* batchOption = app.add_option("--jsonl", batchFile, "Run one timetable per JSON line of FILE (default: standard input).")
+                            ->type_name("[FILE]")
+                            ->expected(0, 1);
+    batchOption->excludes(maOption)->excludes(amOption)->excludes(countOption)->excludes(jsonOption);
 
-    const auto usageError = [&](const QString& why) {
-        err << "mexico-cli: " << why << " (usage: mexico-cli [--ma CELLS --am CELLS] [--count N] [--json]; see --help)\n";
+    const auto usageError = [&](const std::string& why) {
+        err << "mexico-cli: " << why << " (" << Usage << "; see --help)\n";
         return 2;
     };
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        out << parser.helpText();
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
         return 0;
+    } catch (const CLI::ParseError& error) {
+        return usageError(error.what());
     }
-    if (!parser.positionalArguments().isEmpty())
-        return usageError("unexpected argument " + parser.positionalArguments().first());
+
+    if (batchOption->count() > 0) {
+        if (batchFile.empty() || batchFile == "-")
+            return cli::runBatch(in, out, decimalSeparator, flushEachLine) ? 1 : 0;
+        std::ifstream file(batchFile, std::ios::binary);
+        if (!file)
+            return usageError("cannot read " + batchFile);
+        return cli::runBatch(file, out, decimalSeparator, flushEachLine) ? 1 : 0;
+    }
 
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
-    const bool ownTimetable = parser.isSet(maOption) || parser.isSet(amOption);
-    std::optional<int> count;
-    if (ownTimetable) {
-        const QStringList ma = splitCells(parser.value(maOption));
-        writeTimetableRow(window.GridMA, ma);
-        writeTimetableRow(window.GridAM, splitCells(parser.value(amOption)));
-        count = ma.size();
+    if (maOption->count() > 0 || amOption->count() > 0) {
+        cli::TimetableCells cells{splitCells(ma), splitCells(am), std::nullopt};
+        if (countOption->count() > 0)
+            cells.count = count;
+        const int runCount = cells.count.value_or(static_cast<int>(cells.ma.size()));
+        if (runCount < MinFlights || runCount > MaxFlights)
+            return usageError("the count must be an integer from 2 to 15, not " + std::to_string(runCount));
+        cells.ma.resize(std::min<std::size_t>(cells.ma.size(), TimetableColumns));
+        cells.am.resize(std::min<std::size_t>(cells.am.size(), TimetableColumns));
+        cli::enterTimetable(window, cells);
     } else {
         loadDefaultTimetable(window.EditKol, window.GridMA, window.GridAM, decimalSeparator);
-    }
-    if (parser.isSet(countOption)) {
-        bool isNumber = false;
-        count = parser.value(countOption).toInt(&isNumber);
-        if (!isNumber)
-            return usageError("the count must be an integer from 2 to 15");
-    }
-    if (count) {
-        if (*count < MinFlights || *count > MaxFlights)
-            return usageError(QString("the count must be an integer from 2 to 15, not %1").arg(*count));
-        window.EditKol.setText(std::to_string(*count));
+        if (countOption->count() > 0) {
+            if (count < MinFlights || count > MaxFlights)
+                return usageError("the count must be an integer from 2 to 15, not " + std::to_string(count));
+            window.EditKol.setText(std::to_string(count));
+        }
     }
 
     RunState state;
@@ -155,11 +145,14 @@ int runMexicoCli(const QStringList& arguments, const std::string& decimalSeparat
     const RunOutcome outcome = BtnStartClick(state, controls);
     const auto* summary = std::get_if<RunSummary>(&outcome);
     if (!summary) {
-        err << QString::fromUtf8(InvalidTimetableText).trimmed() << '\n';
+        err << cli::invalidTimetableMessage() << '\n';
         return 1;
     }
-    if (parser.isSet(jsonOption))
-        out << QJsonDocument(resultJson(window, state, *summary)).toJson(QJsonDocument::Compact) << '\n';
+    if (json) {
+        std::string line;
+        cli::appendResultJson(line, state, *summary);
+        out << line << '\n';
+    }
     else
         printText(out, window, state.FlightCount);
     return 0;

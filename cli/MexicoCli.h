@@ -1,12 +1,17 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
-
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 // The command-line front end: runs one Start run on timetables given as arguments (or on the
-// built-in default timetable) and prints what the window would show, as text or JSON.
-// Returns the exit status: 0 done, 1 invalid timetable, 2 usage error.
-int runMexicoCli(const QStringList& arguments, const std::string& decimalSeparator, QTextStream& out,
-                 QTextStream& err);
+// built-in default timetable) and prints what the window would show, as text or JSON; or, with
+// --jsonl, runs a batch of timetables, one JSON object per line.
+//
+// `arguments` holds the program name first, as argv does. Cells are read with
+// `decimalSeparator`. `flushEachLine` makes a batch flush its output after every line, for a
+// reader at the other end of a pipe.
+// Returns the exit status: 0 done, 1 invalid timetable (in a batch: any line failed),
+// 2 usage error.
+int runMexicoCli(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
+                 std::ostream& out, std::ostream& err, bool flushEachLine = false);

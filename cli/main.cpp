@@ -1,14 +1,20 @@
 #include "MexicoCli.h"
 
-#include <QCoreApplication>
-#include <QLocale>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <iostream>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     // The window reads and writes hours with the user's decimal separator; so does this.
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    return runMexicoCli(app.arguments(), separator, out, err);
+    std::setlocale(LC_ALL, "");
+    const std::string separator = std::localeconv()->decimal_point;
+    std::ios::sync_with_stdio(false);
+
+    // A batch feeding another program through a pipe hands over each line as it is done.
+    struct stat output {};
+    const bool toPipe = fstat(1, &output) == 0 && S_ISFIFO(output.st_mode);
+
+    return runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe);
 }

@@ -17,7 +17,7 @@ public:
     virtual int colCount() const = 0;
     virtual int rowCount() const = 0;
     virtual std::string cell(int col, int row) const = 0;
-    virtual void setCell(int col, int row, const std::string& text) = 0;
+    virtual void setCell(int col, int row, std::string_view text) = 0;
 
     bool contains(int col, int row) const
     {

@@ -3,6 +3,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace pairing {
@@ -171,7 +172,8 @@ std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_vi
     }
 
     if (digits.size() <= FixedDigits && number->exponent >= -static_cast<std::int64_t>(FixedDigits)) {
-        std::uint64_t numerator = std::stoull(digits);
+        std::uint64_t numerator = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), numerator);
         std::uint64_t denominator = 1;
         for (std::int64_t e = number->exponent; e > 0; --e) // magnitude <= 7 keeps this below 10^7
             numerator *= 10;

@@ -18,9 +18,9 @@ public:
     {
         return contains(col, row) ? cells_[index(col, row)] : std::string();
     }
-    void setCell(int col, int row, const std::string& text) override
+    void setCell(int col, int row, std::string_view text) override
     {
-        if (contains(col, row))
+        if (col >= 0 && row >= 0 && col < cols_ && row < rows_)
             cells_[index(col, row)] = text;
     }
 

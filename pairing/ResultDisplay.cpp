@@ -1,6 +1,20 @@
 #include "ResultDisplay.h"
 
+#include <cassert>
+#include <charconv>
+
 namespace pairing {
+namespace {
+
+// A number as decimal text in a buffer of the caller's: no allocation per cell.
+struct Decimal {
+    explicit Decimal(std::int64_t value) : size(std::to_chars(digits, digits + sizeof digits, value).ptr - digits) {}
+    operator std::string_view() const { return {digits, size}; }
+    char digits[24];
+    std::size_t size;
+};
+
+} // namespace
 
 void clear(TextGrid& GridTW, TextGrid& GridRez)
 {
@@ -17,9 +31,10 @@ void writeWaitMatrix(TextGrid& GridTW, int flightCount, const WaitTable& WaitMat
 {
     for (int i = 0; i < flightCount; ++i) {
         for (int c = 0; c < flightCount; ++c)
-            GridTW.setCell(i + 1, c + 1, std::to_string(WaitMatrix[i][c]));
-        GridTW.setCell(i + 1, 0, std::to_string(i + 1));
-        GridTW.setCell(0, i + 1, std::string(1, ColumnLetter(FirstColumn, flightCount, i)));
+            GridTW.setCell(i + 1, c + 1, Decimal(WaitMatrix[i][c]));
+        GridTW.setCell(i + 1, 0, Decimal(i + 1));
+        const char letter = ColumnLetter(FirstColumn, flightCount, i);
+        GridTW.setCell(0, i + 1, std::string_view(&letter, 1));
     }
 }
 
@@ -27,16 +42,25 @@ void writePairs(TextGrid& GridRez, TextField& LabeledEdit, int flightCount, cons
                 const LayoverMatrices& layovers, const Pairing& BestPairing, std::uint32_t BestTotal)
 {
     for (int row = 0; row < flightCount; ++row) {
-        const int column = BestPairing[row];
-        const std::string acapulcoFlight = std::to_string(row + 1);
-        const std::string mexicoFlight(1, ColumnLetter(layovers.FirstColumn, flightCount, column));
-        // A crew that waits in Acapulco leaves Mexico City first. Values are compared, so a pair
-        // whose two waits are equal (or both 0) is shown with the Mexico City flight first.
-        const bool waitsInAcapulco = WaitMatrix[row][column] == layovers.WaitInAcapulco[row][column];
-        GridRez.setCell(0, row + 1, waitsInAcapulco ? mexicoFlight : acapulcoFlight);
-        GridRez.setCell(1, row + 1, waitsInAcapulco ? acapulcoFlight : mexicoFlight);
+        const PairFlights pair = pairFlights(row, flightCount, WaitMatrix, layovers, BestPairing);
+        GridRez.setCell(0, row + 1, pair.outbound);
+        GridRez.setCell(1, row + 1, pair.inbound);
     }
     LabeledEdit.setText(totalLine(BestTotal));
+}
+
+PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, const LayoverMatrices& layovers,
+                        const Pairing& BestPairing)
+{
+    assert(row >= 0 && row < flightCount);
+    const int column = BestPairing[row];
+    std::string acapulcoFlight = std::to_string(row + 1);
+    std::string mexicoFlight(1, ColumnLetter(layovers.FirstColumn, flightCount, column));
+    // Values are compared, so a pair whose two waits are equal (or both 0) is shown with the
+    // Mexico City flight first.
+    if (WaitMatrix[row][column] == layovers.WaitInAcapulco[row][column])
+        return {std::move(mexicoFlight), std::move(acapulcoFlight)};
+    return {std::move(acapulcoFlight), std::move(mexicoFlight)};
 }
 
 std::string totalLine(std::uint32_t BestTotal)

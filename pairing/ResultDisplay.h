@@ -16,6 +16,15 @@ void clear(TextGrid& GridTW, TextGrid& GridRez);
 void writeWaitMatrix(TextGrid& GridTW, int flightCount, const WaitTable& WaitMatrix,
                      std::int32_t FirstColumn);
 
+// The names of the two flights of row `row`'s pair, outbound first: a crew that waits in
+// Acapulco leaves Mexico City first. Precondition: 0 <= row < flightCount.
+struct PairFlights {
+    std::string outbound;
+    std::string inbound;
+};
+PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, const LayoverMatrices& layovers,
+                        const Pairing& BestPairing);
+
 // Writes each pair as outbound and return flight, and the total line.
 void writePairs(TextGrid& GridRez, TextField& LabeledEdit, int flightCount, const WaitTable& WaitMatrix,
                 const LayoverMatrices& layovers, const Pairing& BestPairing, std::uint32_t BestTotal);

@@ -6,6 +6,8 @@
 #include "WaitMatrices.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <optional>
 #include <stdexcept>
 
@@ -18,23 +20,22 @@ void error(MessageOwner& owner)
 }
 
 // Reads columns 0..n-1 of both timetables; the first blank or non-numeric cell spoils it.
-std::variant<Timetable, InvalidTimetable> readTimetable(const RunControls& controls, std::int32_t flightCount)
+std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableTexts& ma, const TimetableTexts& am,
+                                                        std::int32_t flightCount, std::string_view separator)
 {
     Timetable timetable;
     timetable.FlightCount = flightCount;
     for (int i = 0; i < flightCount; ++i) {
-        const std::string ma = controls.GridMA.cell(i, 1);
-        if (ma == BlankCell)
-            return InvalidTimetable{&controls.GridMA, i};
-        const std::string am = controls.GridAM.cell(i, 1);
-        if (am == BlankCell)
-            return InvalidTimetable{&controls.GridAM, i};
-        const auto departureMA = hoursToMinutes(ma, controls.decimalSeparator);
+        if (ma[i] == BlankCell)
+            return InvalidTimetable{Direction::MexicoAcapulco, i};
+        if (am[i] == BlankCell)
+            return InvalidTimetable{Direction::AcapulcoMexico, i};
+        const auto departureMA = hoursToMinutes(ma[i], separator);
         if (!departureMA)
-            return InvalidTimetable{&controls.GridMA, i};
-        const auto departureAM = hoursToMinutes(am, controls.decimalSeparator);
+            return InvalidTimetable{Direction::MexicoAcapulco, i};
+        const auto departureAM = hoursToMinutes(am[i], separator);
         if (!departureAM)
-            return InvalidTimetable{&controls.GridAM, i};
+            return InvalidTimetable{Direction::AcapulcoMexico, i};
         timetable.DeparturesMA[i] = *departureMA;
         timetable.DeparturesAM[i] = *departureAM;
     }
@@ -64,27 +65,20 @@ std::int32_t StrToInt(const std::string& text)
     return negative ? -value : value;
 }
 
-RunOutcome BtnStartClick(RunState& state, RunControls& controls)
+RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const TimetableTexts& am,
+                      std::string_view decimalSeparator)
 {
-    state.BestTotal = InitialBestTotal;
-    const std::int32_t flightCount = StrToInt(controls.EditKol.text());
-    if (flightCount < MinFlights || flightCount > MaxFlights)
-        throw std::out_of_range("The flight count must lie between 2 and 15");
-    state.FlightCount = flightCount;
-    clear(controls.GridTW, controls.GridRez);
+    const std::int32_t flightCount = state.FlightCount;
+    assert(flightCount >= MinFlights && flightCount <= MaxFlights);
+    assert(state.BestTotal == InitialBestTotal);
 
-    const auto read = readTimetable(controls, flightCount);
-    if (const auto* invalid = std::get_if<InvalidTimetable>(&read)) {
-        error(controls.owner);
+    const auto read = readTimetable(ma, am, flightCount, decimalSeparator);
+    if (const auto* invalid = std::get_if<InvalidTimetable>(&read))
         return *invalid;
-    }
-    const std::optional<LayoverMatrices> layovers = buildLayoverMatrices(std::get<Timetable>(read));
-    if (!layovers) {
-        error(controls.owner);
-        return InvalidTimetable{};
-    }
+    std::optional<LayoverMatrices> layovers = buildLayoverMatrices(std::get<Timetable>(read));
+    if (!layovers) // the first Acapulco crew meets no Mexico City departure it could fly
+        return InvalidTimetable{Direction::AcapulcoMexico, 0};
     combineWaits(*layovers, flightCount, state.WaitMatrix);
-    writeWaitMatrix(controls.GridTW, flightCount, state.WaitMatrix, layovers->FirstColumn);
 
     // The row-0 test: when waiting in Mexico City beats waiting in Acapulco for the second
     // column, the diagonal is taken at once, even where a search would find a smaller total.
@@ -101,10 +95,36 @@ RunOutcome BtnStartClick(RunState& state, RunControls& controls)
         state.BestTotal = best.BestTotal;
         std::copy_n(best.BestPairing.begin(), flightCount, state.BestPairing.begin());
     }
+    return RunSummary{std::move(*layovers), diagonal};
+}
 
-    writePairs(controls.GridRez, controls.LabeledEdit, flightCount, state.WaitMatrix, *layovers,
+RunOutcome BtnStartClick(RunState& state, RunControls& controls)
+{
+    state.BestTotal = InitialBestTotal;
+    const std::int32_t flightCount = StrToInt(controls.EditKol.text());
+    if (flightCount < MinFlights || flightCount > MaxFlights)
+        throw std::out_of_range("The flight count must lie between 2 and 15");
+    state.FlightCount = flightCount;
+    clear(controls.GridTW, controls.GridRez);
+
+    std::array<std::string, MaxFlights> maCells;
+    std::array<std::string, MaxFlights> amCells;
+    TimetableTexts ma{};
+    TimetableTexts am{};
+    for (int i = 0; i < flightCount; ++i) {
+        ma[i] = maCells[i] = controls.GridMA.cell(i, 1);
+        am[i] = amCells[i] = controls.GridAM.cell(i, 1);
+    }
+    const RunOutcome outcome = computeRun(state, ma, am, controls.decimalSeparator);
+    const auto* summary = std::get_if<RunSummary>(&outcome);
+    if (!summary) {
+        error(controls.owner);
+        return outcome;
+    }
+    writeWaitMatrix(controls.GridTW, flightCount, state.WaitMatrix, summary->layovers.FirstColumn);
+    writePairs(controls.GridRez, controls.LabeledEdit, flightCount, state.WaitMatrix, summary->layovers,
                state.BestPairing, state.BestTotal);
-    return RunSummary{layovers->FirstColumn, diagonal};
+    return outcome;
 }
 
 } // namespace pairing

@@ -2,9 +2,11 @@
 
 #include "Cells.h"
 #include "Timetable.h"
+#include "WaitMatrices.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace pairing {
@@ -40,20 +42,36 @@ struct RunControls {
     std::string decimalSeparator;
 };
 
-// How a completed run chose its pairs.
+// Which timetable a cell belongs to.
+enum class Direction { MexicoAcapulco, AcapulcoMexico };
+
+// Why a run stopped with the invalid-timetable message: the first offending cell (column `col`
+// of that timetable's time row). When every cell is a number but the first Acapulco->Mexico
+// City crew can never start a rotation, it is that flight's cell, column 0 of AcapulcoMexico.
+struct InvalidTimetable {
+    Direction timetable = Direction::MexicoAcapulco;
+    int col = 0;
+};
+
+// How a completed run chose its pairs, and the layover matrices its results are read from.
 struct RunSummary {
-    std::int32_t FirstColumn = 0;
+    LayoverMatrices layovers;
     bool diagonal = false; // the row-0 test took the diagonal without searching
 };
 
-// Why a run stopped with the invalid-timetable message: the first offending cell (row 1 of
-// `grid`, column `col`), or no grid when the timetable as a whole has no place to begin pairing.
-struct InvalidTimetable {
-    const TextGrid* grid = nullptr;
-    int col = -1;
-};
-
 using RunOutcome = std::variant<RunSummary, InvalidTimetable>;
+
+// The texts of one timetable's time row: entry i is flight i's cell, as typed.
+using TimetableTexts = std::array<std::string_view, MaxFlights>;
+
+// The computation of a Start run without the grids: reads columns 0..FlightCount-1 of both
+// time rows, column by column (Mexico City cell, then Acapulco cell, blanks before numbers),
+// builds the matrices into state.WaitMatrix and chooses the pairing into state.BestTotal and
+// state.BestPairing. An invalid timetable leaves WaitMatrix and BestPairing as they were.
+// Preconditions: state.FlightCount is 2..15 and state.BestTotal has been reset to
+// InitialBestTotal. Cost: O(n^3) for the pairing plus the cells' conversion.
+RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const TimetableTexts& am,
+                      std::string_view decimalSeparator);
 
 // The Start run: reads the count and the timetable, builds the waiting-time matrices, chooses
 // the pairing and shows it. An invalid timetable shows the invalid-timetable message and gives

@@ -1,16 +1,28 @@
 #include "WaitMatrices.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pairing {
 namespace {
 
-// Departure of the flight at a position of the day-after-day list. Positions stay small (a few
-// hundred thousand at most for times within the accepted range), and so do the minutes.
-std::int64_t departureAt(const Timetable& timetable, std::int64_t position)
+// Departures at positions first..first+n-1 of the day-after-day list. Positions stay small (a
+// few hundred thousand at most for times within the accepted range), and so do the minutes.
+// One division per row rather than one per cell: the walk steps flight by flight.
+std::array<std::int64_t, MaxFlights> departuresFrom(const Timetable& timetable, std::int64_t first)
 {
-    const std::int64_t n = timetable.FlightCount;
-    return timetable.DeparturesMA[position % n] + MinutesPerDay * (position / n);
+    const int n = timetable.FlightCount;
+    std::array<std::int64_t, MaxFlights> departures{};
+    int flight = static_cast<int>(first % n);
+    std::int64_t dayStart = MinutesPerDay * (first / n);
+    for (int column = 0; column < n; ++column) {
+        departures[column] = timetable.DeparturesMA[flight] + dayStart;
+        if (++flight == n) {
+            flight = 0;
+            dayStart += MinutesPerDay;
+        }
+    }
+    return departures;
 }
 
 // The earliest position whose wait after `ready` is admissible (MinLayover..MaxLayover), or -1.
@@ -58,20 +70,18 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
         if (start < 0 || (row > 0 && layovers.FirstColumn < start))
             start = layovers.FirstColumn;
         layovers.FirstColumn = static_cast<std::int32_t>(start);
+        const auto departures = departuresFrom(timetable, start);
         for (int column = 0; column < n; ++column)
-            layovers.WaitInMexico[row][column] =
-                admissibleOrZero(departureAt(timetable, start + column) - ready);
+            layovers.WaitInMexico[row][column] = admissibleOrZero(departures[column] - ready);
     }
 
     // A crew that flew out on the flight of column c is free in Acapulco after FlightTime and
     // comes back on Acapulco flight i the next day. No upper bound applies here.
+    const auto departures = departuresFrom(timetable, layovers.FirstColumn);
     for (int row = 0; row < n; ++row) {
         const std::int64_t leave = std::int64_t(timetable.DeparturesAM[row]) + MinutesPerDay;
-        for (int column = 0; column < n; ++column) {
-            const std::int64_t arrive =
-                departureAt(timetable, layovers.FirstColumn + column) + FlightTime;
-            layovers.WaitInAcapulco[row][column] = admissibleOrZero(leave - arrive);
-        }
+        for (int column = 0; column < n; ++column)
+            layovers.WaitInAcapulco[row][column] = admissibleOrZero(leave - (departures[column] + FlightTime));
     }
     return layovers;
 }

@@ -6,7 +6,11 @@ set -euo pipefail
 packages=(
   g++ cmake make                 # compiler and build
   libboost-dev                   # Boost.Multiprecision (headers only): exact hour conversion
-  qt6-base-dev libgl-dev         # Qt 6 Core and Widgets: the window and the command line
+  qt6-base-dev libgl-dev         # Qt 6 Core and Widgets: the window
+  libcli11-dev                   # CLI11: the command line's options and help
+  nlohmann-json3-dev             # nlohmann-json: the command line's JSON and JSON Lines
+  locales                        # a German locale for the tests of the decimal comma
+  hyperfine time                 # timing whole processes and their memory in the benchmark scripts
   libgtest-dev libgmock-dev      # GoogleTest: the tests
   libbenchmark-dev               # Google Benchmark: the benchmarks
   clang libclang-rt-14-dev       # libFuzzer and its sanitizer runtimes: the fuzz targets
@@ -24,6 +28,14 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# The command line reads the decimal separator from the C library's locale; its tests run it
+# under de_DE.UTF-8, which a fresh machine may not have generated yet.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,120 +1,201 @@
+#include "Batch.h"
 #include "MexicoCli.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "ExpectedResults.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
+
+using nlohmann::json;
 
 struct CliResult {
     int status;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+    std::string out;
+    std::string err;
+    json parsed() const { return json::parse(out); }
 };
 
-CliResult runCli(QStringList arguments, const std::string& separator = ".")
+CliResult runCli(std::vector<std::string> arguments, const std::string& separator = ".", const std::string& input = {})
 {
-    arguments.prepend("mexico-cli");
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = runMexicoCli(arguments, separator, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
+    arguments.insert(arguments.begin(), "mexico-cli");
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runMexicoCli(arguments, separator, in, out, err);
+    return {status, out.str(), err.str()};
 }
 
-QJsonArray numbers(std::initializer_list<int> values)
+std::string joined(const std::vector<std::string>& cells, char separator = ' ')
 {
-    QJsonArray array;
-    for (int v : values)
-        array.append(v);
-    return array;
+    std::string text;
+    for (const std::string& cell : cells)
+        text += (text.empty() ? "" : std::string(1, separator)) + cell;
+    return text;
+}
+
+// The --json object of a run, against the reference figures.
+void expectResult(const json& result, const expected::Run& run)
+{
+    EXPECT_EQ(result["flightCount"], run.count);
+    EXPECT_EQ(result["firstColumn"], run.firstColumn);
+    EXPECT_EQ(result["columns"], run.columns);
+    EXPECT_EQ(result["waitMatrix"], run.waitMatrix);
+    EXPECT_EQ(result["diagonal"], run.diagonal);
+    EXPECT_EQ(result["bestPairing"], run.pairing);
+    EXPECT_EQ(result["bestTotal"], run.total);
+    EXPECT_EQ(result["pairs"], run.pairs);
+    EXPECT_EQ(result["total"], run.totalLine);
 }
 
 TEST(MexicoCli, DefaultTimetableAsJson)
 {
     const CliResult result = runCli({"--json"});
-    ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    const QJsonObject json = result.json();
-    EXPECT_EQ(json.keys(), (QStringList{"bestPairing", "bestTotal", "columns", "diagonal", "firstColumn",
-                                        "flightCount", "pairs", "total", "waitMatrix"}));
-    EXPECT_EQ(json["flightCount"].toInt(), 5);
-    EXPECT_EQ(json["firstColumn"].toInt(), 3);
-    EXPECT_EQ(json["columns"].toArray(), (QJsonArray{"d", "e", "a", "b", "c"}));
-    EXPECT_EQ(json["waitMatrix"].toArray(), (QJsonArray{numbers({270, 780, 1110, 1200, 1440}),
-                                                         numbers({240, 570, 900, 990, 1230}),
-                                                         numbers({840, 510, 540, 630, 870}),
-                                                         numbers({1050, 720, 330, 300, 660}),
-                                                         numbers({1380, 1050, 720, 630, 330})}));
-    EXPECT_TRUE(json["diagonal"].toBool());
-    EXPECT_EQ(json["bestPairing"].toArray(), numbers({0, 1, 2, 3, 4}));
-    EXPECT_EQ(json["bestTotal"].toInt(), 2010);
-    EXPECT_EQ(json["pairs"].toArray(), (QJsonArray{QJsonArray{"d", "1"}, QJsonArray{"2", "e"}, QJsonArray{"3", "a"},
-                                                    QJsonArray{"b", "4"}, QJsonArray{"5", "c"}}));
-    EXPECT_EQ(json["total"].toString(), QString::fromUtf8("2010=33 часа(ов)"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json parsed = result.parsed();
+    std::vector<std::string> keys;
+    for (const auto& item : parsed.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"bestPairing", "bestTotal", "columns", "diagonal", "firstColumn",
+                                              "flightCount", "pairs", "total", "waitMatrix"}));
+    expectResult(parsed, expected::DefaultTimetable);
 }
 
 TEST(MexicoCli, GivenTimetablesAndCount)
 {
-    const CliResult search = runCli({"--json", "--ma", "18.5 19 20.5", "--am", "7.5  10.5\t22"});
+    const expected::Run& three = expected::ThreeFlights;
+    const CliResult search = runCli({"--json", "--ma", joined(three.ma), "--am", "7.5  10.5\t22"});
     ASSERT_EQ(search.status, 0);
-    EXPECT_FALSE(search.json()["diagonal"].toBool());
-    EXPECT_EQ(search.json()["bestPairing"].toArray(), numbers({0, 2, 1}));
-    EXPECT_EQ(search.json()["pairs"].toArray(),
-              (QJsonArray{QJsonArray{"1", "a"}, QJsonArray{"2", "c"}, QJsonArray{"b", "3"}}));
+    expectResult(search.parsed(), three);
 
     // Cells beyond the count are ignored, whatever they hold.
-    const CliResult counted = runCli({"--json", "--count", "3", "--ma", "18.5 19 20.5 x", "--am", "7.5 10.5 22"});
+    const CliResult counted = runCli({"--json", "--count", "3", "--ma", "18.5 19 20.5 x", "--am", joined(three.am)});
     ASSERT_EQ(counted.status, 0);
-    EXPECT_EQ(counted.json()["bestTotal"].toInt(), 1800);
+    EXPECT_EQ(counted.parsed()["bestTotal"], three.total);
 
     const CliResult comma = runCli({"--json", "--ma", "18,5 19 20,5", "--am", "7,5 10,5 22"}, ",");
     ASSERT_EQ(comma.status, 0);
-    EXPECT_EQ(comma.json()["total"].toString(), QString::fromUtf8("1800=30 часа(ов)"));
+    EXPECT_EQ(comma.parsed()["total"], three.totalLine);
 }
 
-TEST(MexicoCli, FifteenFlightsOnTheSearchPathAnswerAtOnce)
+TEST(MexicoCli, FifteenFlightsOnTheSearchPath)
 {
-    // Row 0 waits 400 in Mexico City for its second column but 1050 in Acapulco: the search runs.
-    const CliResult result = runCli({"--json", "--ma", "6 6.5 7 7.5 8 9 10 11 12 13 14 15 16 17 18",
-                                     "--am", "1 2 3 4 5 6.5 7.5 8.5 9.5 10.5 11.5 12.5 13.5 14.5 15.5"});
-    ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_FALSE(result.json()["diagonal"].toBool());
-    EXPECT_EQ(result.json()["pairs"].toArray().size(), 15);
+    const CliResult result =
+        runCli({"--json", "--ma", joined(expected::FifteenMA), "--am", joined(expected::FifteenAM)});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(result.parsed()["diagonal"]);
+    EXPECT_EQ(result.parsed()["bestPairing"], expected::FifteenPairing);
+    EXPECT_EQ(result.parsed()["bestTotal"], expected::FifteenTotal);
+    EXPECT_EQ(result.parsed()["pairs"].size(), 15u);
 }
 
 TEST(MexicoCli, InvalidTimetableAndUsageErrors)
 {
     const CliResult invalid = runCli({"--ma", "6 x", "--am", "5 9"});
     EXPECT_EQ(invalid.status, 1);
-    EXPECT_EQ(invalid.err, QString::fromUtf8("Введено некорректное расписание\n"));
-    EXPECT_TRUE(invalid.out.isEmpty());
+    EXPECT_EQ(invalid.err, "Введено некорректное расписание\n");
+    EXPECT_TRUE(invalid.out.empty());
 
     EXPECT_EQ(runCli({"--ma", "6 7", "--count", "3", "--am", "5 9"}).status, 1); // a missing cell is blank
 
-    for (const QStringList& usage : {QStringList{"--bogus"}, QStringList{"--count", "1"}, QStringList{"--count", "16"},
-                                     QStringList{"--count", "two"}, QStringList{"--ma", "6", "--am", "5"},
-                                     QStringList{"stray"}}) {
+    for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--count", "1"}, {"--count", "16"}, {"--count", "two"}, {"--ma", "6", "--am", "5"},
+             {"stray"}, {"--jsonl", "--json"}, {"--jsonl", "/nonexistent/timetables.jsonl"}}) {
         const CliResult result = runCli(usage);
-        EXPECT_EQ(result.status, 2) << usage.join(' ').toStdString();
-        EXPECT_EQ(result.err.count('\n'), 1);
+        EXPECT_EQ(result.status, 2) << joined(usage);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     const CliResult help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("--json"));
+    EXPECT_NE(help.out.find("--jsonl"), std::string::npos);
 }
 
 TEST(MexicoCli, TextOutputShowsTheGrids)
 {
     const CliResult result = runCli({});
     ASSERT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.contains(QString::fromUtf8("2010=33 часа(ов)")));
-    EXPECT_TRUE(result.out.contains("d  270  240  840 1050 1380"));
+    EXPECT_NE(result.out.find(expected::DefaultTimetable.totalLine), std::string::npos);
+    EXPECT_NE(result.out.find("d  270  240  840 1050 1380"), std::string::npos);
+    EXPECT_NE(result.out.find(" Отпр Возвр\n    d     1\n"), std::string::npos); // aligned by characters
+}
+
+// Every line gives one object in input order; bad lines say what is wrong and the batch goes on.
+TEST(MexicoCliBatch, OneObjectPerLineInOrder)
+{
+    const expected::Run& three = expected::ThreeFlights;
+    struct Line {
+        std::string text;
+        std::string error; // empty for a result
+    };
+    const std::vector<Line> lines = {
+        {R"({"ma": [18.5, 19, 20.5], "am": ["7.5", "10.5", 22]})", ""},
+        {R"({"ma": ["6", "7.5", "11.5", "19", "24.5", "x"], "am": ["5.5", "9", "15", "18.5", "24"], "count": 5})", ""},
+        {R"({"ma": [1, 2], "am": ["x", "y"]})", "Введено некорректное расписание"},
+        {"not json", "not JSON"},
+        {"", "not JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"ma": [1, 2]})", "no \"am\" list"},
+        {R"({"ma": [1, 2], "am": [3, 4], "count": 16})", "\"count\" must be an integer from 2 to 15"},
+        {R"({"ma": [1, 2], "am": [3, null]})", "cell 2 of \"am\" is neither a string nor a number"},
+        {R"({"ma": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16], "am": []})", "\"ma\" has more than 15 cells"},
+        {R"({"ma": [1, 2], "am": [3, 4], "AM": [5]})", "unknown key \"AM\""},
+        {"{\"ma\": [\"\xff\"], \"am\": []}", "not JSON"},
+        {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", ""},
+    };
+    std::string input;
+    for (const Line& line : lines)
+        input += line.text + "\n";
+    const CliResult result = runCli({"--jsonl"}, ".", input);
+    EXPECT_EQ(result.status, 1);
+
+    std::istringstream out(result.out);
+    std::vector<json> objects;
+    for (std::string objectText; std::getline(out, objectText);)
+        objects.push_back(json::parse(objectText));
+    ASSERT_EQ(objects.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].text);
+        EXPECT_EQ(objects[i]["line"], i + 1);
+        if (lines[i].error.empty())
+            EXPECT_FALSE(objects[i].contains("error")) << objects[i].dump();
+        else
+            EXPECT_NE(objects[i].value("error", "").find(lines[i].error), std::string::npos) << objects[i].dump();
+    }
+    expectResult(objects[0], three);
+    EXPECT_EQ(objects[2]["cell"], (json{{"timetable", "am"}, {"column", 0}}));
+}
+
+TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
+{
+    cli::BatchRunner runner(",");
+    const auto run = [&](const std::string& line, bool& done) {
+        std::string object;
+        done = runner.runLine(line, 1, object);
+        return json::parse(object);
+    };
+    bool done = false;
+    const json byNumber = run(R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", done);
+    EXPECT_TRUE(done) << byNumber.dump();
+    EXPECT_EQ(byNumber["bestTotal"], expected::ThreeFlights.total);
+    const json byText = run(R"({"ma": ["18,5", "19", "20,5"], "am": ["7,5", "10,5", "22"]})", done);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(byText["bestTotal"], expected::ThreeFlights.total);
+    run(R"({"ma": ["18.5", "19", "20.5"], "am": ["7,5", "10,5", "22"]})", done);
+    EXPECT_FALSE(done); // a point is not this locale's separator
+}
+
+TEST(MexicoCliBatch, OverlongLineIsReportedAndSkipped)
+{
+    const std::string input = "\"" + std::string(cli::MaxLineBytes + 10, 'x') + "\"\n" +
+                              R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})" + "\n";
+    const CliResult result = runCli({"--jsonl", "-"}, ".", input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find(R"({"error":"line longer than 1 MiB","line":1})"), std::string::npos);
+    EXPECT_NE(result.out.find(R"("line":2,)"), std::string::npos);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(StartRunTest, DefaultTimetableTakesTheDiagonal)
     const auto summary = start();
     ASSERT_TRUE(summary);
     EXPECT_TRUE(summary->diagonal);
-    EXPECT_EQ(summary->FirstColumn, 3);
+    EXPECT_EQ(summary->layovers.FirstColumn, 3);
     EXPECT_EQ(state.BestTotal, 2010u);
     EXPECT_EQ(shown(GridTW, 6, 6), (Texts{{" ", "1", "2", "3", "4", "5"},
                                           {"d", "270", "240", "840", "1050", "1380"},
@@ -90,7 +90,7 @@ TEST_F(StartRunTest, ThreeFlightsTakeTheSearch)
     const auto summary = start();
     ASSERT_TRUE(summary);
     EXPECT_FALSE(summary->diagonal);
-    EXPECT_EQ(summary->FirstColumn, 0);
+    EXPECT_EQ(summary->layovers.FirstColumn, 0);
     EXPECT_EQ(shown(GridTW, 4, 4), (Texts{{" ", "1", "2", "3"},
                                           {"a", "300", "600", "1290"},
                                           {"b", "330", "570", "1260"},
@@ -147,7 +147,7 @@ TEST_F(StartRunTest, InvalidTimetableKeepsWhatThePartsSay)
         setTimetable(3, {"6", "7.5", "11.5"}, {"5.5", cell, "15"});
         EXPECT_FALSE(start());
         const auto& invalid = std::get<InvalidTimetable>(outcome);
-        EXPECT_EQ(invalid.grid, &GridAM);
+        EXPECT_EQ(invalid.timetable, Direction::AcapulcoMexico);
         EXPECT_EQ(invalid.col, 1);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, "Введено некорректное расписание ");
@@ -174,7 +174,8 @@ TEST_F(StartRunTest, TimetableWithNoFirstColumnIsRejected)
 {
     setTimetable(2, {"9.9833333334", "33.3333"}, {"0", "0"}); // 599 and 1999 minutes after midnight
     EXPECT_FALSE(start());
-    EXPECT_EQ(std::get<InvalidTimetable>(outcome).grid, nullptr);
+    EXPECT_EQ(std::get<InvalidTimetable>(outcome).timetable, Direction::AcapulcoMexico);
+    EXPECT_EQ(std::get<InvalidTimetable>(outcome).col, 0); // the first Acapulco flight, whose crew cannot start
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 

@@ -206,8 +206,8 @@ void TForm1::startRun()
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
 
     // Put the user on the first offending cell, ready to correct it.
-    if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome); invalid && invalid->grid) {
-        StringGrid* grid = invalid->grid == &GridMA->cells() ? GridMA : GridAM;
+    if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
+        StringGrid* grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
         grid->focusCell(invalid->col, 1);
     }
 }

@@ -151,7 +151,7 @@ std::string StringGrid::Cells::cell(int col, int row) const
     return grid_.cell(col, row).toStdString();
 }
 
-void StringGrid::Cells::setCell(int col, int row, const std::string& text)
+void StringGrid::Cells::setCell(int col, int row, std::string_view text)
 {
-    grid_.setCell(col, row, QString::fromStdString(text));
+    grid_.setCell(col, row, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

@@ -49,7 +49,7 @@ private:
         int colCount() const override { return grid_.columnCount(); }
         int rowCount() const override { return grid_.rowCount(); }
         std::string cell(int col, int row) const override;
-        void setCell(int col, int row, const std::string& text) override;
+        void setCell(int col, int row, std::string_view text) override;
 
     private:
         StringGrid& grid_;

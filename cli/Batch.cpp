@@ -1,0 +1,238 @@
+#include "Batch.h"
+
+#include "pairing/StartRun.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+
+#include <nlohmann/json.hpp>
+
+namespace cli {
+
+using namespace pairing;
+using nlohmann::json;
+
+namespace {
+
+// Reads one timetable object as the parser meets it, straight into the cell texts, without
+// building a JSON tree: a batch reads one per timetable, and the tree would cost more than the
+// run. Stops at the first thing that is wrong and says what it is.
+class TimetableReader : public nlohmann::json_sax<json> {
+public:
+    TimetableReader(TimetableCells& cells, const std::string& separator) : cells_(cells), separator_(separator)
+    {
+        cells_.ma.clear();
+        cells_.am.clear();
+        cells_.count.reset();
+    }
+
+    // Why the line cannot be run, or empty when it can.
+    std::string why;
+
+    bool finish()
+    {
+        if (!why.empty())
+            return false;
+        if (!seenMA_)
+            return fail("no \"ma\" list");
+        if (!seenAM_)
+            return fail("no \"am\" list");
+        if (!cells_.count && cells_.ma.size() < std::size_t(MinFlights))
+            return fail("without \"count\", \"ma\" must have 2 to 15 cells");
+        return true;
+    }
+
+    bool null() override { return value(nullptr); }
+    bool boolean(bool) override { return value(nullptr); }
+    bool number_integer(number_integer_t number) override { return integer(number); }
+    bool number_unsigned(number_unsigned_t number) override
+    {
+        return integer(number > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(number));
+    }
+    bool number_float(number_float_t, const string_t& written) override
+    {
+        if (depth_ != 2)
+            return value(nullptr);
+        std::string text = written; // as written, with this locale's separator for the point
+        if (const std::size_t point = text.find('.'); point != std::string::npos)
+            text.replace(point, 1, separator_);
+        return cell(std::move(text));
+    }
+    bool string(string_t& text) override { return depth_ == 2 ? cell(std::move(text)) : value(nullptr); }
+    bool binary(binary_t&) override { return value(nullptr); }
+
+    bool start_object(std::size_t) override
+    {
+        if (depth_ == 0) {
+            depth_ = 1;
+            return true;
+        }
+        return value(nullptr);
+    }
+    bool key(string_t& key) override
+    {
+        if (key == "ma" || key == "am" || key == "count") {
+            if ((key == "ma" && seenMA_) || (key == "am" && seenAM_) || (key == "count" && cells_.count))
+                return fail("\"" + key + "\" is given twice");
+            key_ = key;
+            return true;
+        }
+        return fail("unknown key \"" + key + "\" (expected \"ma\", \"am\", \"count\")");
+    }
+    bool end_object() override
+    {
+        depth_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        if (depth_ == 1 && key_ != "count") {
+            depth_ = 2;
+            (key_ == "ma" ? seenMA_ : seenAM_) = true;
+            return true;
+        }
+        return value(nullptr);
+    }
+    bool end_array() override
+    {
+        depth_ = 1;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
+    {
+        // "[json.exception.parse_error.101] parse error at ..." without the bracketed code
+        const std::string what = error.what();
+        return fail("not JSON: " + what.substr(what.find(']') + 2));
+    }
+
+private:
+    bool fail(std::string reason)
+    {
+        why = std::move(reason);
+        return false;
+    }
+
+    bool integer(std::int64_t number)
+    {
+        if (depth_ == 1 && key_ == "count") {
+            if (number < MinFlights || number > MaxFlights)
+                return fail("\"count\" must be an integer from 2 to 15");
+            cells_.count = static_cast<int>(number);
+            return true;
+        }
+        return depth_ == 2 ? cell(std::to_string(number)) : value(nullptr);
+    }
+
+    // Anything that is not a cell, a list of cells or a count where one of those belongs.
+    bool value(std::nullptr_t)
+    {
+        if (depth_ == 0)
+            return fail("not a JSON object");
+        if (depth_ == 2)
+            return fail("cell " + std::to_string(list().size() + 1) + " of \"" + key_ +
+                        "\" is neither a string nor a number");
+        if (key_ == "count")
+            return fail("\"count\" must be an integer from 2 to 15");
+        return fail("\"" + key_ + "\" is not a list");
+    }
+
+    bool cell(std::string text)
+    {
+        if (list().size() == std::size_t(TimetableColumns))
+            return fail("\"" + key_ + "\" has more than 15 cells");
+        list().push_back(std::move(text));
+        return true;
+    }
+
+    std::vector<std::string>& list() { return key_ == "ma" ? cells_.ma : cells_.am; }
+
+    TimetableCells& cells_;
+    const std::string& separator_;
+    int depth_ = 0; // 0 outside the object, 1 in it, 2 in a list of cells
+    std::string key_;
+    bool seenMA_ = false;
+    bool seenAM_ = false;
+};
+
+void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why,
+                     const InvalidTimetable* invalid = nullptr)
+{
+    json error{{"line", lineNumber}, {"error", why}};
+    if (invalid)
+        error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
+                         {"column", invalid->col}};
+    // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
+    out += error.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Reads one line without its '\n'; false at the end of the input. Keeps at most MaxLineBytes
+// of it and sets `tooLong` when more was skipped.
+bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
+{
+    line.clear();
+    tooLong = false;
+    int c = input.sbumpc();
+    if (c == std::char_traits<char>::eof())
+        return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = input.sbumpc()) {
+        if (line.size() < MaxLineBytes)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return true;
+}
+
+} // namespace
+
+BatchRunner::BatchRunner(std::string decimalSeparator) : decimalSeparator_(std::move(decimalSeparator)) {}
+
+bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::string& out)
+{
+    TimetableReader reader(cells_, decimalSeparator_);
+    if (!json::sax_parse(line.begin(), line.end(), &reader) || !reader.finish()) {
+        appendErrorJson(out, lineNumber, reader.why);
+        return false;
+    }
+    TimetableTexts ma;
+    TimetableTexts am;
+    ma.fill(BlankCell);
+    am.fill(BlankCell);
+    std::copy(cells_.ma.begin(), cells_.ma.end(), ma.begin());
+    std::copy(cells_.am.begin(), cells_.am.end(), am.begin());
+    state_.BestTotal = InitialBestTotal;
+    state_.FlightCount = cells_.count.value_or(static_cast<int>(cells_.ma.size()));
+    const RunOutcome outcome = computeRun(state_, ma, am, decimalSeparator_);
+    if (const auto* summary = std::get_if<RunSummary>(&outcome)) {
+        appendResultJson(out, state_, *summary, lineNumber);
+        return true;
+    }
+    appendErrorJson(out, lineNumber, invalidTimetableMessage(), &std::get<InvalidTimetable>(outcome));
+    return false;
+}
+
+bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, bool flushEachLine)
+{
+    BatchRunner runner(decimalSeparator);
+    bool anyFailed = false;
+    std::string line;
+    bool tooLong = false;
+    std::string object;
+    for (std::int64_t number = 1; readLine(*in.rdbuf(), line, tooLong); ++number) {
+        object.clear();
+        if (tooLong)
+            appendErrorJson(object, number, "line longer than 1 MiB");
+        const bool done = !tooLong && runner.runLine(line, number, object);
+        anyFailed = anyFailed || !done;
+        object += '\n';
+        out << object;
+        if (flushEachLine)
+            out.flush();
+    }
+    out.flush();
+    return anyFailed;
+}
+
+} // namespace cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Results.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Longest input line a batch reads; the rest of a longer line is skipped, and the line reported.
+inline constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
+
+// Runs timetables given as JSON Lines, one object per line, through the Start run's computation
+// (without the window's grids, whose texts a batch does not need):
+//   {"ma": ["6", 7.5, ...], "am": [...], "count": 5}
+// Cells are strings (read as the window reads its cells, with the decimal separator) or numbers
+// (written in shortest form with that separator); "count" is optional and defaults to the
+// number of "ma" cells. Each line gives one object: the --json result plus "line", or
+// {"line": n, "error": "..."} saying what is wrong, with "cell" for the first invalid cell.
+class BatchRunner {
+public:
+    explicit BatchRunner(std::string decimalSeparator);
+
+    // Appends the object for one line numbered `lineNumber` (from 1) to `out`, without a line
+    // break; returns false when it is an error object. Never throws for any bytes in `line`.
+    bool runLine(std::string_view line, std::int64_t lineNumber, std::string& out);
+
+private:
+    pairing::RunState state_;
+    TimetableCells cells_; // kept from line to line, so reading a line need not allocate
+    std::string decimalSeparator_;
+};
+
+// Runs every line of `in` and writes one object per line to `out`, in input order, in memory
+// independent of the input's length. Returns whether any line failed.
+bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, bool flushEachLine);
+
+} // namespace cli
