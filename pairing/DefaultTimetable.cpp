@@ -1,6 +1,7 @@
 #include "DefaultTimetable.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 
 namespace pairing {
@@ -14,6 +15,7 @@ constexpr std::array<float, DefaultFlightCount> DefaultAM{5.5, 9, 15, 18.5, 24};
 
 void labelGrids(TextGrid& GridMA, TextGrid& GridAM, TextGrid& GridRez)
 {
+    assert(GridAM.colCount() <= 26);
     for (int col = 0; col < GridMA.colCount(); ++col) {
         GridMA.setCell(col, 0, std::to_string(col + 1));
         GridMA.setCell(col, 1, BlankCell);

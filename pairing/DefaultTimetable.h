@@ -8,7 +8,8 @@
 namespace pairing {
 
 // Labels the timetable grids (Mexico City flights by number, Acapulco flights by letter), blanks
-// their time row, and heads the pairs grid.
+// their time row, and heads the pairs grid. Precondition: the timetable grids have at most 26
+// columns, one letter each.
 void labelGrids(TextGrid& GridMA, TextGrid& GridAM, TextGrid& GridRez);
 
 // Writes the built-in five-flight timetable into columns 0..4 and sets the count to 5; the

@@ -23,7 +23,9 @@ inline constexpr std::int32_t MaxAbsMinutes = 10'000'000;
 // result is the same on every compiler and processor.
 //
 // Returns nothing for text that is not such a number, or whose minutes lie outside
-// +-MaxAbsMinutes.
+// +-MaxAbsMinutes. Any text is accepted as input. Cost: linear in the text's length; texts of
+// up to 19 significant digits use fixed 128-bit arithmetic, longer ones big integers of at most
+// 120 kept digits.
 std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_view decimalSeparator);
 
 } // namespace pairing

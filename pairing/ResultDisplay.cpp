@@ -29,6 +29,7 @@ void clear(TextGrid& GridTW, TextGrid& GridRez)
 void writeWaitMatrix(TextGrid& GridTW, int flightCount, const WaitTable& WaitMatrix,
                      std::int32_t FirstColumn)
 {
+    assert(flightCount >= MinFlights && flightCount <= MaxFlights);
     for (int i = 0; i < flightCount; ++i) {
         for (int c = 0; c < flightCount; ++c)
             GridTW.setCell(i + 1, c + 1, Decimal(WaitMatrix[i][c]));
@@ -54,6 +55,7 @@ PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, c
 {
     assert(row >= 0 && row < flightCount);
     const int column = BestPairing[row];
+    assert(column >= 0 && column < flightCount);
     std::string acapulcoFlight = std::to_string(row + 1);
     std::string mexicoFlight(1, ColumnLetter(layovers.FirstColumn, flightCount, column));
     // Values are compared, so a pair whose two waits are equal (or both 0) is shown with the

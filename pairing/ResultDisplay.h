@@ -8,11 +8,12 @@
 
 namespace pairing {
 
-// Blanks the matrix grid whole and the pairs grid below its header row.
+// Blanks the matrix grid whole and the pairs grid below its header row. O(cells).
 void clear(TextGrid& GridTW, TextGrid& GridRez);
 
 // Writes WaitMatrix transposed: grid column i+1 is Acapulco flight i (headed by its number),
-// grid row c+1 is matrix column c (headed by its letter).
+// grid row c+1 is matrix column c (headed by its letter). Cells beyond the grid are dropped.
+// Precondition: flightCount is 2..15 and FirstColumn >= 0. O(n^2).
 void writeWaitMatrix(TextGrid& GridTW, int flightCount, const WaitTable& WaitMatrix,
                      std::int32_t FirstColumn);
 
@@ -25,7 +26,8 @@ struct PairFlights {
 PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, const LayoverMatrices& layovers,
                         const Pairing& BestPairing);
 
-// Writes each pair as outbound and return flight, and the total line.
+// Writes each pair as outbound and return flight (see pairFlights), and the total line.
+// Preconditions: flightCount is 2..15 and BestPairing's first n entries are columns 0..n-1. O(n).
 void writePairs(TextGrid& GridRez, TextField& LabeledEdit, int flightCount, const WaitTable& WaitMatrix,
                 const LayoverMatrices& layovers, const Pairing& BestPairing, std::uint32_t BestTotal);
 

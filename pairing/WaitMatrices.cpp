@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 namespace pairing {
 namespace {
@@ -57,6 +58,7 @@ std::int32_t admissibleOrZero(std::int64_t wait)
 std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
 {
     const int n = timetable.FlightCount;
+    assert(n >= MinFlights && n <= MaxFlights);
     LayoverMatrices layovers;
 
     // Each row begins at its first admissible position or at FirstColumn, whichever comes first,
@@ -88,6 +90,7 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
 
 void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& WaitMatrix)
 {
+    assert(flightCount >= MinFlights && flightCount <= MaxFlights);
     for (int row = 0; row < flightCount; ++row) {
         for (int column = 0; column < flightCount; ++column) {
             const std::int32_t inMexico = layovers.WaitInMexico[row][column];
@@ -100,6 +103,8 @@ void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& W
 
 char ColumnLetter(std::int32_t FirstColumn, int flightCount, int column)
 {
+    assert(flightCount >= MinFlights && flightCount <= MaxFlights && FirstColumn >= 0);
+    assert(column >= 0 && column < flightCount);
     return static_cast<char>('a' + (FirstColumn + column) % flightCount);
 }
 

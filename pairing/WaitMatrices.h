@@ -25,12 +25,15 @@ struct LayoverMatrices {
 
 // Builds both layover matrices. Returns nothing when no Mexico City departure on any day lies
 // 240..1440 minutes after the first Acapulco crew is free: such a timetable has no first column.
+// Precondition: FlightCount is 2..15 and every departure within +-MaxAbsMinutes. O(n^2).
 std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable);
 
-// The wait of each pair: the smaller admissible one of the two cities, 0 when neither is.
+// The wait of each pair: the smaller admissible one of the two cities, 0 when neither is; on
+// equal waits the Mexico City one (the same number). Precondition: flightCount is 2..15. O(n^2).
 void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& WaitMatrix);
 
 // The letter naming matrix column c: the Mexico City->Acapulco flight it stands for.
+// Preconditions: flightCount is 2..15, FirstColumn >= 0, 0 <= column < flightCount.
 char ColumnLetter(std::int32_t FirstColumn, int flightCount, int column);
 
 } // namespace pairing

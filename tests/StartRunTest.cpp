@@ -3,6 +3,8 @@
 #include "pairing/ResultDisplay.h"
 #include "pairing/StartRun.h"
 
+#include "ExpectedResults.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,7 +14,7 @@ using namespace pairing;
 
 namespace {
 
-using Texts = std::vector<std::vector<std::string>>;
+using expected::Texts;
 
 // The window's controls in memory, labelled and loaded as at start-up.
 class StartRunTest : public ::testing::Test, public MemoryWindow {
@@ -64,41 +66,27 @@ protected:
     RunOutcome outcome;
 };
 
-TEST_F(StartRunTest, DefaultTimetableTakesTheDiagonal)
+// The reference timetables, through the grids: matrix grid, pairs grid, total, run state.
+TEST_F(StartRunTest, ReferenceTimetables)
 {
-    const auto summary = start();
-    ASSERT_TRUE(summary);
-    EXPECT_TRUE(summary->diagonal);
-    EXPECT_EQ(summary->layovers.FirstColumn, 3);
-    EXPECT_EQ(state.BestTotal, 2010u);
-    EXPECT_EQ(shown(GridTW, 6, 6), (Texts{{" ", "1", "2", "3", "4", "5"},
-                                          {"d", "270", "240", "840", "1050", "1380"},
-                                          {"e", "780", "570", "510", "720", "1050"},
-                                          {"a", "1110", "900", "540", "330", "720"},
-                                          {"b", "1200", "990", "630", "300", "630"},
-                                          {"c", "1440", "1230", "870", "660", "330"}}));
-    EXPECT_EQ(shown(GridRez, 2, 6), (Texts{{"Отпр", "Возвр"}, {"d", "1"}, {"2", "e"}, {"3", "a"},
-                                           {"b", "4"}, {"5", "c"}}));
-    EXPECT_TRUE(blankFrom(GridRez, 6));
-    EXPECT_EQ(LabeledEdit.text(), "2010=33 часа(ов)");
-    EXPECT_TRUE(messages.shown.empty());
-}
-
-TEST_F(StartRunTest, ThreeFlightsTakeTheSearch)
-{
-    setTimetable(3, {"18.5", "19", "20.5"}, {"7.5", "10.5", "22"});
-    const auto summary = start();
-    ASSERT_TRUE(summary);
-    EXPECT_FALSE(summary->diagonal);
-    EXPECT_EQ(summary->layovers.FirstColumn, 0);
-    EXPECT_EQ(shown(GridTW, 4, 4), (Texts{{" ", "1", "2", "3"},
-                                          {"a", "300", "600", "1290"},
-                                          {"b", "330", "570", "1260"},
-                                          {"c", "300", "240", "1170"}}));
-    EXPECT_EQ(shown(GridRez, 2, 4), (Texts{{"Отпр", "Возвр"}, {"1", "a"}, {"2", "c"}, {"b", "3"}}));
-    EXPECT_EQ(LabeledEdit.text(), "1800=30 часа(ов)");
-    EXPECT_EQ((std::vector<int>{state.BestPairing[0], state.BestPairing[1], state.BestPairing[2]}),
-              (std::vector<int>{0, 2, 1}));
+    for (const expected::Run* run : {&expected::DefaultTimetable, &expected::ThreeFlights}) {
+        SCOPED_TRACE(run->count);
+        setTimetable(run->count, run->ma, run->am);
+        const auto summary = start();
+        ASSERT_TRUE(summary);
+        const int n = run->count;
+        EXPECT_EQ(summary->diagonal, run->diagonal);
+        EXPECT_EQ(summary->layovers.FirstColumn, run->firstColumn);
+        EXPECT_EQ(state.BestTotal, run->total);
+        EXPECT_EQ(std::vector<int>(state.BestPairing.begin(), state.BestPairing.begin() + n), run->pairing);
+        EXPECT_EQ(shown(GridTW, n + 1, n + 1), run->matrixGrid);
+        const Texts pairs = shown(GridRez, 2, n + 1);
+        EXPECT_EQ(pairs[0], (std::vector<std::string>{"Отпр", "Возвр"}));
+        EXPECT_EQ(Texts(pairs.begin() + 1, pairs.end()), run->pairs);
+        EXPECT_TRUE(blankFrom(GridRez, n + 1));
+        EXPECT_EQ(LabeledEdit.text(), run->totalLine);
+        EXPECT_TRUE(messages.shown.empty());
+    }
 }
 
 TEST_F(StartRunTest, PairingChoiceCases)
@@ -204,14 +192,12 @@ TEST_F(StartRunTest, CountThatIsNotAnIntegerThrowsBeforeBlanking)
 
 TEST_F(StartRunTest, FifteenFlightsShowTheFifteenthRowAndColumn)
 {
-    std::vector<std::string> ma, am;
-    for (int i = 0; i < 15; ++i) {
-        ma.push_back(std::to_string(6 + i) + ".25");
-        am.push_back(std::to_string(5 + i) + ".5");
-    }
-    setTimetable(15, ma, am);
+    setTimetable(15, expected::FifteenMA, expected::FifteenAM);
     const auto summary = start();
     ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->diagonal);
+    EXPECT_EQ(state.BestTotal, expected::FifteenTotal);
+    EXPECT_EQ(std::vector<int>(state.BestPairing.begin(), state.BestPairing.end()), expected::FifteenPairing);
     EXPECT_EQ(GridTW.cell(15, 0), "15");
     EXPECT_NE(GridTW.cell(0, 15), BlankCell);
     EXPECT_NE(GridTW.cell(15, 15), BlankCell);

@@ -1,5 +1,7 @@
 #include "Mexico.h"
 
+#include "ExpectedResults.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -21,6 +23,24 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 using Texts = std::vector<std::vector<QString>>;
+
+QStringList qStrings(const std::vector<std::string>& texts)
+{
+    QStringList out;
+    for (const std::string& text : texts)
+        out << QString::fromStdString(text);
+    return out;
+}
+
+Texts qTexts(const expected::Texts& rows)
+{
+    Texts out;
+    for (const auto& row : rows) {
+        const QStringList texts = qStrings(row);
+        out.emplace_back(texts.begin(), texts.end());
+    }
+    return out;
+}
 
 // Answers the next modal message box with OK, and keeps what it showed.
 class MessageCatcher {
@@ -123,31 +143,20 @@ TEST_F(WindowTest, StartUpState)
     EXPECT_NE(form.GridMA->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
-TEST_F(WindowTest, StartOnTheDefaultTimetable)
+TEST_F(WindowTest, StartOnTheReferenceTimetables)
 {
-    clickStart();
-    EXPECT_EQ(shown(form.GridTW, 6, 6), (Texts{{" ", "1", "2", "3", "4", "5"},
-                                               {"d", "270", "240", "840", "1050", "1380"},
-                                               {"e", "780", "570", "510", "720", "1050"},
-                                               {"a", "1110", "900", "540", "330", "720"},
-                                               {"b", "1200", "990", "630", "300", "630"},
-                                               {"c", "1440", "1230", "870", "660", "330"}}));
-    EXPECT_EQ(shown(form.GridRez, 2, 6), (Texts{{QString::fromUtf8("Отпр"), QString::fromUtf8("Возвр")},
-                                                {"d", "1"}, {"2", "e"}, {"3", "a"}, {"b", "4"}, {"5", "c"}}));
-    EXPECT_TRUE(allBlank(form.GridRez, 6));
-    EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
-}
-
-TEST_F(WindowTest, StartOnTheThreeFlightSearchCase)
-{
-    setTimetable("3", {"18.5", "19", "20.5"}, {"7.5", "10.5", "22"});
-    clickStart();
-    EXPECT_EQ(shown(form.GridTW, 4, 4), (Texts{{" ", "1", "2", "3"},
-                                               {"a", "300", "600", "1290"},
-                                               {"b", "330", "570", "1260"},
-                                               {"c", "300", "240", "1170"}}));
-    EXPECT_EQ(shown(form.GridRez, 2, 4)[3], (std::vector<QString>{"b", "3"}));
-    EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("1800=30 часа(ов)"));
+    for (const expected::Run* run : {&expected::DefaultTimetable, &expected::ThreeFlights}) {
+        SCOPED_TRACE(run->count);
+        setTimetable(QString::number(run->count), qStrings(run->ma), qStrings(run->am));
+        clickStart();
+        const int n = run->count;
+        EXPECT_EQ(shown(form.GridTW, n + 1, n + 1), qTexts(run->matrixGrid));
+        const Texts pairs = shown(form.GridRez, 2, n + 1);
+        EXPECT_EQ(pairs[0], (std::vector<QString>{QString::fromUtf8("Отпр"), QString::fromUtf8("Возвр")}));
+        EXPECT_EQ(Texts(pairs.begin() + 1, pairs.end()), qTexts(run->pairs));
+        EXPECT_TRUE(allBlank(form.GridRez, n + 1));
+        EXPECT_EQ(form.LabeledEdit->text(), QString::fromStdString(run->totalLine));
+    }
 }
 
 TEST_F(WindowTest, InvalidCellShowsTheMessageAndSelectsTheCell)
@@ -236,19 +245,13 @@ TEST_F(WindowTest, CountFieldIsCorrected)
 
 TEST_F(WindowTest, FifteenFlightsShowTheFifteenthRowAndColumn)
 {
-    QStringList ma;
-    QStringList am;
-    for (int i = 0; i < 15; ++i) {
-        ma << QString::number(6 + i) + ".25";
-        am << QString::number(5 + i) + ".5";
-    }
-    setTimetable("15", ma, am);
+    setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
     clickStart();
     EXPECT_EQ(form.GridTW->cell(15, 0), "15");
     EXPECT_EQ(form.GridTW->cell(0, 15).size(), 1);
     EXPECT_NE(form.GridTW->cell(15, 15), " ");
     EXPECT_NE(form.GridRez->cell(0, 15), " ");
-    EXPECT_NE(form.LabeledEdit->text(), "");
+    EXPECT_EQ(form.LabeledEdit->text().section('=', 0, 0).toUInt(), expected::FifteenTotal);
 }
 
 TEST_F(WindowTest, CopyAndPasteCells)
