@@ -2,6 +2,7 @@
 
 #include "pairing/DefaultTimetable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QUndoStack>
+
+#include <utility>
 
 namespace {
 
@@ -57,7 +63,33 @@ QLabel* label(const QString& text, int left, int top, QWidget* parent)
     return created;
 }
 
+// The client area of the window at its smallest, where the controls stand as laid out below.
+constexpr QSize MinimumClient(687, 426);
+
 } // namespace
+
+// One step of undo: the timetables and the count before and after a change.
+class TimetableChange : public QUndoCommand {
+public:
+    TimetableChange(TForm1& form, TForm1::TimetableSnapshot before, TForm1::TimetableSnapshot after, const QString& what)
+        : QUndoCommand(what), form_(form), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+
+    void undo() override { form_.restoreSnapshot(before_); }
+    void redo() override
+    {
+        if (done_) // pushed after the change was made
+            form_.restoreSnapshot(after_);
+        done_ = true;
+    }
+
+private:
+    TForm1& form_;
+    TForm1::TimetableSnapshot before_;
+    TForm1::TimetableSnapshot after_;
+    bool done_ = false;
+};
 
 void showErrorReport(QWidget* parent, const char* what)
 {
@@ -77,22 +109,32 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
+    QApplication::setFont(font); // menus, message boxes and tooltips too
 
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(silver);
     setAutoFillBackground(true);
 
+    undoStack_ = new QUndoStack(this);
     createMenu();
     createControls();
+    nameControls();
 
-    // The client area is the central widget; the menu bar sits above it. The window may grow
-    // but never hides a control.
-    centralWidget()->setMinimumSize(687, 426);
-    resize(687, 426 + menuBar()->sizeHint().height());
+    // The client area is the central widget; the menu bar sits above it. The window may grow,
+    // and then the matrix and the pairs grow with it; it never hides a control.
+    centralWidget()->setMinimumSize(MinimumClient);
+    centralWidget()->installEventFilter(this);
+    resize(MinimumClient.width(), MinimumClient.height() + menuBar()->sizeHint().height());
     move(257, 96);
 
+    restoring_ = true; // start-up is where undo begins, not a step of it
     FormCreate();
+    restoring_ = false;
+    recorded_ = snapshot();
+    connect(GridMA, &StringGrid::edited, this, [this] { recordChange(QString::fromUtf8("Правка расписания")); });
+    connect(GridAM, &StringGrid::edited, this, [this] { recordChange(QString::fromUtf8("Правка расписания")); });
+    connect(EditKol, &QSpinBox::valueChanged, this, [this] { recordChange(QString::fromUtf8("Количество рейсов")); });
 }
 
 void TForm1::createMenu()
@@ -105,6 +147,87 @@ void TForm1::createMenu()
     Reset->setObjectName("Reset");
     Exit = File->addAction(QStringLiteral("Exit"), this, &TForm1::ExitClick);
     Exit->setObjectName("Exit");
+    // The menu bar from the keyboard: F10 opens File, and the arrows go on from there.
+    auto* openMenu = new QShortcut(Qt::Key_F10, this);
+    connect(openMenu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(File->menuAction()); });
+
+    // Qt's own translations of these captions follow the system language.
+    Edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    Edit->setObjectName("Edit");
+    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), undoStack_, &QUndoStack::undo);
+    Undo->setObjectName("Undo");
+    Undo->setShortcut(QKeySequence::Undo);
+    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), undoStack_, &QUndoStack::redo);
+    Redo->setObjectName("Redo");
+    Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Undo->setEnabled(false);
+    Redo->setEnabled(false);
+    connect(undoStack_, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
+}
+
+void TForm1::nameControls()
+{
+    // What a screen reader calls each control: its caption or the caption above it.
+    GridMA->setAccessibleName(StaticText1->text());
+    GridAM->setAccessibleName(StaticText2->text());
+    EditKol->setAccessibleName(Label1->text());
+    GridTW->setAccessibleName(QString::fromUtf8("Матрица ожидания"));
+    GridRez->setAccessibleName(QString::fromUtf8("Пары"));
+    LabeledEdit->setAccessibleName(LabeledEditLabel->text());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        placeResultControls(static_cast<QResizeEvent*>(event)->size());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::placeResultControls(QSize client)
+{
+    // Anchored to the right and bottom edges: what the window gains goes to the matrix and the
+    // pairs; at the smallest size everything stands where the layout puts it.
+    const int wider = std::max(0, client.width() - MinimumClient.width());
+    const int taller = std::max(0, client.height() - MinimumClient.height());
+    GridTW->setGeometry(16, 251, 337 + wider, 161 + taller);
+    GridRez->setGeometry(368 + wider, 251, 113, 158 + taller);
+    LabeledEdit->setGeometry(496 + wider, 268, 145, 21);
+    LabeledEditLabel->move(496 + wider, 268 - 3 - LabeledEditLabel->height());
+}
+
+TForm1::TimetableSnapshot TForm1::snapshot() const
+{
+    TimetableSnapshot state;
+    for (int col = 0; col < pairing::TimetableColumns; ++col) {
+        state.ma << GridMA->cell(col, 1);
+        state.am << GridAM->cell(col, 1);
+    }
+    state.count = EditKol->text();
+    return state;
+}
+
+void TForm1::restoreSnapshot(const TimetableSnapshot& state)
+{
+    const bool recording = !std::exchange(restoring_, true);
+    for (int col = 0; col < pairing::TimetableColumns; ++col) {
+        GridMA->setCell(col, 1, state.ma[col]);
+        GridAM->setCell(col, 1, state.am[col]);
+    }
+    EditKol->setText(state.count);
+    restoring_ = !recording;
+    recorded_ = snapshot();
+}
+
+void TForm1::recordChange(const QString& what)
+{
+    if (restoring_)
+        return;
+    TimetableSnapshot now = snapshot();
+    if (now == recorded_)
+        return;
+    undoStack_->push(new TimetableChange(*this, recorded_, now, what));
+    recorded_ = std::move(now);
 }
 
 void TForm1::createControls()
@@ -119,7 +242,7 @@ void TForm1::createControls()
     EditKol->setRange(pairing::MinFlights, pairing::MaxFlights);
     EditKol->setGeometry(512, 8, 121, 22);
 
-    const StringGrid::Layout timetable{pairing::TimetableColumns, 2, 0, 1, 40, 24, true, true, true};
+    const StringGrid::Layout timetable{pairing::TimetableColumns, 2, 0, 1, 40, 24, true, true};
     GridMA = new StringGrid(timetable, client);
     GridMA->setGeometry(16, 43, 619, 54);
 
@@ -132,11 +255,10 @@ void TForm1::createControls()
     BtnStart->setGeometry(16, 211, 75, 25);
     connect(BtnStart, &QPushButton::clicked, this, &TForm1::BtnStartClick);
 
-    GridTW = new StringGrid({pairing::MatrixGridSize, pairing::MatrixGridSize, 1, 1, 30, 15, false, true, false},
-                            client);
+    GridTW = new StringGrid({pairing::MatrixGridSize, pairing::MatrixGridSize, 1, 1, 30, 15, false, true}, client);
     GridTW->setGeometry(16, 251, 337, 161);
 
-    GridRez = new StringGrid({2, pairing::PairsGridRows, 0, 1, 45, 15, false, false, false}, client);
+    GridRez = new StringGrid({2, pairing::PairsGridRows, 0, 1, 45, 15, false, false}, client);
     GridRez->setGeometry(368, 251, 113, 158);
 
     LabeledEdit = new QLineEdit(client);
@@ -173,12 +295,18 @@ void TForm1::FormCreate()
 void TForm1::LoadClick()
 {
     CountFieldText count(*EditKol);
+    const bool recording = !std::exchange(restoring_, true); // one undo step for the command
     pairing::loadDefaultTimetable(count, GridMA->cells(), GridAM->cells(), decimalSeparator());
+    restoring_ = !recording;
+    recordChange(QStringLiteral("Default"));
 }
 
 void TForm1::ResetClick()
 {
+    const bool recording = !std::exchange(restoring_, true);
     FormCreate();
+    restoring_ = !recording;
+    recordChange(QStringLiteral("Reset"));
 }
 
 void TForm1::ExitClick()
@@ -204,7 +332,14 @@ void TForm1::startRun()
     pairing::RunControls controls{count,           GridMA->cells(), GridAM->cells(), GridTW->cells(),
                                   GridRez->cells(), total,          owner,           decimalSeparator()};
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
+    recordChange(QString::fromUtf8("Количество рейсов")); // the run may have corrected the count
 
+    if (std::holds_alternative<pairing::RunSummary>(outcome)) {
+        // Tell a screen reader the new total, which appears away from the focus.
+        LabeledEdit->setAccessibleDescription(LabeledEdit->text());
+        QAccessibleEvent announcement(LabeledEdit, QAccessible::Alert);
+        QAccessible::updateAccessibility(&announcement);
+    }
     // Put the user on the first offending cell, ready to correct it.
     if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
         StringGrid* grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;

@@ -11,12 +11,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QUndoStack;
 
 // The standard report of an error that escaped a command: a modal box with the error's text.
 void showErrorReport(QWidget* parent, const char* what);
 
 // The program's one window: the two timetables, the flight count, Start, the waiting-time
-// matrix, the pairs, the total, and the File menu with Default, Reset and Exit.
+// matrix, the pairs, the total, the File menu with Default, Reset and Exit, and the Edit menu
+// with Undo and Redo of every change to the timetables and the count.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -39,9 +41,21 @@ public:
     QAction* Load;
     QAction* Reset;
     QAction* Exit;
+    QMenu* Edit;
+    QAction* Undo;
+    QAction* Redo;
+
+    // What the user typed into the timetables and the count, as one value for undo.
+    struct TimetableSnapshot {
+        QStringList ma;
+        QStringList am;
+        QString count;
+        bool operator==(const TimetableSnapshot&) const = default;
+    };
 
     // What outlives a run: the count, the matrix, the best total and pairing.
     const pairing::RunState& runState() const { return runState_; }
+    QUndoStack& undoStack() { return *undoStack_; }
 
 public slots:
     void FormCreate();
@@ -50,11 +64,27 @@ public slots:
     void ResetClick();
     void ExitClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    friend class TimetableChange;
+
     void startRun();
     void createControls();
     void createMenu();
+    void nameControls();
+    void placeResultControls(QSize client);
     std::string decimalSeparator() const;
 
+    // Undo: every change to the timetables or the count becomes one step from the state last
+    // recorded to the state now.
+    TimetableSnapshot snapshot() const;
+    void restoreSnapshot(const TimetableSnapshot& state);
+    void recordChange(const QString& what);
+
     pairing::RunState runState_;
+    QUndoStack* undoStack_;
+    TimetableSnapshot recorded_;
+    bool restoring_ = false;
 };

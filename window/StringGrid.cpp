@@ -2,109 +2,242 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
-// Draws cell text the way a spreadsheet grid does: two pixels in from the left, cut at the
-// cell's edge rather than elided, so a four-digit wait fits a 30-pixel column.
-class CellDelegate : public QStyledItemDelegate {
+// No cell shows more than a few dozen characters; laying out more only costs time.
+constexpr int MaxDrawnCharacters = 64;
+
+// Where cell text starts: two pixels in from the left, as a spreadsheet grid draws it.
+QRect textArea(const QRect& cellRect)
+{
+    return cellRect.adjusted(2, 0, -1, 0);
+}
+
+void drawCellText(QPainter* painter, const QRect& cellRect, const QString& text)
+{
+    painter->drawText(textArea(cellRect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      text.left(MaxDrawnCharacters));
+}
+
+// A cell item whose blank text (the program's one space) reads as empty to a screen reader.
+class GridItem : public QTableWidgetItem {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using QTableWidgetItem::QTableWidgetItem;
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::AccessibleTextRole)
+            return text().trimmed();
+        return QTableWidgetItem::data(role);
+    }
+};
+
+// The fixed row or column: grey cells with grid lines and text drawn as in the body, which
+// stay where they are while the body scrolls.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(1);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        painter->fillRect(rect, palette().button());
+        QStyleOption option;
+        option.initFrom(this);
+        painter->setPen(QColor::fromRgba(static_cast<QRgb>(
+            style()->styleHint(QStyle::SH_Table_GridLineColor, &option, parentWidget()))));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setPen(palette().buttonText().color());
+        drawCellText(painter, rect, model()->headerData(logicalIndex, orientation()).toString());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// Draws cell text the way a spreadsheet grid does: two pixels in from the left, cut at the
+// cell's edge rather than elided, so a four-digit wait fits a 30-pixel column. Only the focused
+// grid shows its selection in the active colours. Tells the grid when the user's edit changed
+// a cell.
+class CellEditDelegate : public QStyledItemDelegate {
+public:
+    explicit CellEditDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        // No cell shows more than a few dozen characters; laying out more only costs time.
-        const QString text = cell.text.left(MaxDrawnCharacters);
+        if (!grid_->hasFocus())
+            cell.state &= ~QStyle::State_Active;
+        const QString text = cell.text;
         cell.text.clear();
         const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 
+        const QPalette::ColorGroup group = cell.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
         painter->save();
         painter->setClipRect(cell.rect);
-        const bool selected = cell.state & QStyle::State_Selected;
-        const QVariant foreground = index.data(Qt::ForegroundRole);
-        painter->setPen(selected ? cell.palette.color(QPalette::HighlightedText)
-                        : foreground.isValid() ? foreground.value<QBrush>().color()
-                                               : cell.palette.color(QPalette::Text));
+        painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
+                                                            : cell.palette.color(group, QPalette::Text));
         painter->setFont(cell.font);
-        painter->drawText(cell.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          text);
+        drawCellText(painter, cell.rect, text);
         painter->restore();
     }
 
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString before = index.data(Qt::EditRole).toString();
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (index.data(Qt::EditRole).toString() != before)
+            emit grid_->edited();
+    }
+
 private:
-    static constexpr int MaxDrawnCharacters = 64;
+    StringGrid* grid_;
 };
 
-} // namespace
-
 StringGrid::StringGrid(const Layout& layout, QWidget* parent)
-    : QTableWidget(layout.rows, layout.cols, parent), layout_(layout)
+    : QTableWidget(layout.rows - layout.fixedRows, layout.cols - layout.fixedCols, parent), layout_(layout)
 {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setDefaultSectionSize(layout.colWidth);
-    verticalHeader()->setDefaultSectionSize(layout.rowHeight);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    assert(layout.fixedRows <= 1 && layout.fixedCols <= 1);
+    auto* columns = new FixedHeader(Qt::Horizontal, this);
+    auto* rows = new FixedHeader(Qt::Vertical, this);
+    setHorizontalHeader(columns);
+    setVerticalHeader(rows);
+    columns->setDefaultSectionSize(layout.colWidth);
+    rows->setDefaultSectionSize(layout.rowHeight);
+    columns->setFixedHeight(layout.rowHeight);
+    rows->setFixedWidth(layout.colWidth);
+    columns->setVisible(layout.fixedRows > 0);
+    rows->setVisible(layout.fixedCols > 0);
+    setCornerButtonEnabled(false);
+
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
-    setItemDelegate(new CellDelegate(this));
+    setTabKeyNavigation(false);
+    setItemDelegate(new CellEditDelegate(this));
     setSelectionMode(layout.rangeSelection ? QAbstractItemView::ContiguousSelection
                                            : QAbstractItemView::SingleSelection);
-    setEditTriggers(layout.editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(layout.editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                          | QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+
+    // A grid without the focus shows its selection in quieter colours than the focused one.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xD4, 0xD4, 0xD4));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
+    setPalette(colours);
 
     for (int row = 0; row < layout.rows; ++row)
         for (int col = 0; col < layout.cols; ++col)
             setCell(col, row, QString());
 }
 
-bool StringGrid::isFixed(int col, int row) const
+bool StringGrid::contains(int col, int row) const
 {
-    return col < layout_.fixedCols || row < layout_.fixedRows;
+    return col >= 0 && row >= 0 && col < layout_.cols && row < layout_.rows;
 }
 
 QString StringGrid::cell(int col, int row) const
 {
-    const QTableWidgetItem* cellItem = item(row, col);
+    if (!contains(col, row))
+        return {};
+    const bool fixedRow = row < layout_.fixedRows;
+    const bool fixedCol = col < layout_.fixedCols;
+    if (fixedRow && fixedCol)
+        return corner_;
+    const QTableWidgetItem* cellItem = fixedRow ? horizontalHeaderItem(col - layout_.fixedCols)
+                                       : fixedCol ? verticalHeaderItem(row - layout_.fixedRows)
+                                                  : item(row - layout_.fixedRows, col - layout_.fixedCols);
     return cellItem ? cellItem->text() : QString();
 }
 
 void StringGrid::setCell(int col, int row, const QString& text)
 {
-    if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount())
+    if (!contains(col, row))
         return;
-    if (QTableWidgetItem* existing = item(row, col)) {
+    const bool fixedRow = row < layout_.fixedRows;
+    const bool fixedCol = col < layout_.fixedCols;
+    if (fixedRow && fixedCol) {
+        corner_ = text;
+        return;
+    }
+    const int modelRow = row - layout_.fixedRows;
+    const int modelCol = col - layout_.fixedCols;
+    QTableWidgetItem* existing = fixedRow ? horizontalHeaderItem(modelCol)
+                                 : fixedCol ? verticalHeaderItem(modelRow)
+                                            : item(modelRow, modelCol);
+    if (existing) {
         existing->setText(text);
         return;
     }
-    auto* cellItem = new QTableWidgetItem(text);
-    if (isFixed(col, row)) {
-        cellItem->setFlags(Qt::ItemIsEnabled);
-        cellItem->setBackground(palette().button());
-        cellItem->setForeground(palette().buttonText());
-    } else if (!layout_.editable) {
-        cellItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    auto* cellItem = new GridItem(text);
+    if (fixedRow) {
+        setHorizontalHeaderItem(modelCol, cellItem);
+    } else if (fixedCol) {
+        setVerticalHeaderItem(modelRow, cellItem);
+    } else {
+        cellItem->setFlags(layout_.editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(modelRow, modelCol, cellItem);
     }
-    setItem(row, col, cellItem);
+}
+
+int StringGrid::currentGridColumn() const
+{
+    return currentIndex().isValid() ? currentIndex().column() + layout_.fixedCols : -1;
+}
+
+int StringGrid::currentGridRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() + layout_.fixedRows : -1;
+}
+
+void StringGrid::setCurrentGridCell(int col, int row)
+{
+    if (col < layout_.fixedCols || row < layout_.fixedRows || !contains(col, row))
+        return;
+    setCurrentCell(row - layout_.fixedRows, col - layout_.fixedCols, QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::selectGridRange(int left, int top, int right, int bottom)
+{
+    clearSelection();
+    const int firstCol = std::max(left, layout_.fixedCols) - layout_.fixedCols;
+    const int firstRow = std::max(top, layout_.fixedRows) - layout_.fixedRows;
+    const int lastCol = std::min(right, layout_.cols - 1) - layout_.fixedCols;
+    const int lastRow = std::min(bottom, layout_.rows - 1) - layout_.fixedRows;
+    if (firstCol > lastCol || firstRow > lastRow)
+        return;
+    setRangeSelected(QTableWidgetSelectionRange(firstRow, firstCol, lastRow, lastCol), true);
 }
 
 void StringGrid::focusCell(int col, int row)
 {
-    setCurrentCell(row, col, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row, col));
+    setCurrentGridCell(col, row);
+    if (const QTableWidgetItem* cellItem = currentItem())
+        scrollToItem(cellItem);
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -118,32 +251,164 @@ void StringGrid::copySelection() const
     for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
         QStringList line;
         for (int col = range.leftColumn(); col <= range.rightColumn(); ++col)
-            line << cell(col, row);
+            line << cell(col + layout_.fixedCols, row + layout_.fixedRows);
         lines << line.join(QLatin1Char('\t'));
     }
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
-void StringGrid::pasteRow(const QString& text)
+void StringGrid::cutSelection()
 {
-    const QStringList values = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    copySelection();
+    blankSelection();
+}
+
+void StringGrid::blankSelection()
+{
+    if (!layout_.editable)
+        return;
+    bool changed = false;
+    for (const QTableWidgetSelectionRange& range : selectedRanges())
+        for (int row = range.topRow(); row <= range.bottomRow(); ++row)
+            for (int col = range.leftColumn(); col <= range.rightColumn(); ++col) {
+                const int gridCol = col + layout_.fixedCols;
+                const int gridRow = row + layout_.fixedRows;
+                changed = changed || cell(gridCol, gridRow) != QString::fromStdString(pairing::BlankCell);
+                setCell(gridCol, gridRow, QString::fromStdString(pairing::BlankCell));
+            }
+    if (changed)
+        emit edited();
+}
+
+QStringList StringGrid::pastedValues(const QString& text)
+{
+    QString pasted = text;
+    pasted.remove(QLatin1Char('\r'));
+    if (pasted.endsWith(QLatin1Char('\n')))
+        pasted.chop(1);
+    if (pasted.isEmpty())
+        return {};
+    if (pasted.contains(QLatin1Char('\t')))
+        return pasted.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
+    if (pasted.contains(QLatin1Char('\n')))
+        return pasted.split(QLatin1Char('\n'));
+    return pasted.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+void StringGrid::paste(const QString& text)
+{
+    if (!layout_.editable)
+        return;
+    const QStringList values = pastedValues(text);
+    const int firstCol = std::max(currentGridColumn(), layout_.fixedCols);
     const int row = layout_.fixedRows;
-    const int firstCol = std::max(currentColumn(), layout_.fixedCols);
-    for (int i = 0; i < values.size() && firstCol + i < columnCount(); ++i)
-        setCell(firstCol + i, row, values[i]);
+    bool changed = false;
+    for (int i = 0; i < values.size() && firstCol + i < layout_.cols; ++i) {
+        const QString value = values[i].isEmpty() ? QString::fromStdString(pairing::BlankCell) : values[i];
+        changed = changed || cell(firstCol + i, row) != value;
+        setCell(firstCol + i, row, value);
+    }
+    if (changed)
+        emit edited();
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Keys an open editor leaves unhandled (its Enter, say) are not commands to the grid.
+    if (isEditing()) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         copySelection();
         return;
     }
-    if (layout_.pasteIntoRow && event->matches(QKeySequence::Paste)) {
-        pasteRow(QApplication::clipboard()->text());
-        return;
+    if (layout_.editable) {
+        if (event->matches(QKeySequence::Cut)) {
+            cutSelection();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            paste(QApplication::clipboard()->text());
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+            blankSelection();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+            edit(currentIndex());
+            return;
+        }
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    // Arriving by Tab, the user lands on the first cell of the body, never on a header.
+    if (!currentIndex().isValid() && rowCount() > 0 && columnCount() > 0)
+        setCurrentIndex(model()->index(0, 0));
+    viewport()->update(); // the selection takes the active colours
+}
+
+void StringGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Qt's own translations of these captions follow the system language.
+    const auto caption = [](const char* text) { return QCoreApplication::translate("QLineEdit", text); };
+    const bool selection = !selectedRanges().isEmpty();
+    QMenu menu(this);
+    if (layout_.editable) {
+        QAction* cut = menu.addAction(caption("Cu&t"), this, &StringGrid::cutSelection);
+        cut->setShortcut(QKeySequence::Cut);
+        cut->setEnabled(selection);
+    }
+    QAction* copy = menu.addAction(caption("&Copy"), this, &StringGrid::copySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selection);
+    if (layout_.editable) {
+        QAction* paste = menu.addAction(caption("&Paste"), this, [this] { this->paste(QApplication::clipboard()->text()); });
+        paste->setShortcut(QKeySequence::Paste);
+        paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+        QAction* clear = menu.addAction(caption("Delete"), this, &StringGrid::blankSelection);
+        clear->setShortcut(QKeySequence::Delete);
+        clear->setEnabled(selection);
+    }
+    menu.addSeparator();
+    QAction* all = menu.addAction(caption("Select All"), this, &QTableWidget::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(selectionMode() != QAbstractItemView::SingleSelection);
+    menu.exec(event->globalPos());
+}
+
+bool StringGrid::viewportEvent(QEvent* event)
+{
+    // A value wider than its cell shows whole in a tooltip.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect rect = visualRect(index);
+        if (index.isValid() && fontMetrics().horizontalAdvance(text) > textArea(rect).width())
+            QToolTip::showText(help->globalPos(), text.left(1000), viewport(), rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableWidget::viewportEvent(event);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in an open editor keeps its text and moves on to the next control, as Tab does
+    // everywhere else in the grid.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableWidget::closeEditor(editor, hint);
 }
 
 std::string StringGrid::Cells::cell(int col, int row) const

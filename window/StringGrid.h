@@ -4,10 +4,18 @@
 
 #include <QTableWidget>
 
-// A grid of text cells in the manner of a spreadsheet: its first `fixedRows` rows and
-// `fixedCols` columns are grey header cells that belong to the grid (read and written like any
-// cell) but cannot be edited or selected. Ctrl+C copies the selected cells as tab-separated
-// text; where pasting is allowed, Ctrl+V fills the first editable row from the current column.
+// A grid of text cells in the manner of a spreadsheet. Its first `fixedRows` rows and
+// `fixedCols` columns are fixed: grey header cells that stay in view when the grid scrolls and
+// never take the current cell or the selection, but are read and written like any cell. The
+// grid addresses cells column first, fixed ones included (cell(col, row), as the Start run
+// does); behind it the fixed row and column are the table's header sections.
+//
+// Keyboard and mouse: a click selects; typing replaces the cell's text and starts editing; F2,
+// Enter or a double click edit in place; Escape cancels an edit; the arrows, Home/End and Page
+// Up/Down move within the grid; Tab leaves it for the next control. With no editor open,
+// Ctrl+C copies the selection as tab-separated text and, where the grid is editable, Ctrl+X
+// cuts, Ctrl+V pastes into the time row from the current column and Delete blanks the
+// selection. The same commands are on the context menu.
 class StringGrid : public QTableWidget {
     Q_OBJECT
 
@@ -21,7 +29,6 @@ public:
         int rowHeight;
         bool editable;
         bool rangeSelection;
-        bool pasteIntoRow;
     };
 
     StringGrid(const Layout& layout, QWidget* parent = nullptr);
@@ -33,21 +40,47 @@ public:
     pairing::TextGrid& cells() { return cells_; }
     const pairing::TextGrid& cells() const { return cells_; }
 
+    // The current cell in grid coordinates; -1 when there is none.
+    int currentGridColumn() const;
+    int currentGridRow() const;
+    // Makes a cell current and selects it alone; a fixed cell is refused.
+    void setCurrentGridCell(int col, int row);
+    // Selects the rectangle of cells between two corners, fixed cells left out.
+    void selectGridRange(int left, int top, int right, int bottom);
+    // Whether a cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Selects and focuses one cell, as after a failed run.
     void focusCell(int col, int row);
 
     void copySelection() const;
-    void pasteRow(const QString& text);
+    // Editable grids only; each is one change, announced by `edited`.
+    void cutSelection();
+    void blankSelection();
+    void paste(const QString& text);
+
+    // The values a pasted text holds, in order: tab-separated fields one to one (an empty field
+    // is an empty value); one value per line when the text has line breaks but no tab; values
+    // separated by spaces when it has neither. A block of several lines with tabs gives its first
+    // line, the one that lands on the time row.
+    static QStringList pastedValues(const QString& text);
+
+signals:
+    // The user changed cells: typed, pasted, cut or blanked. Programmatic setCell is silent.
+    void edited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Cells : public pairing::TextGrid {
     public:
         explicit Cells(StringGrid& grid) : grid_(grid) {}
-        int colCount() const override { return grid_.columnCount(); }
-        int rowCount() const override { return grid_.rowCount(); }
+        int colCount() const override { return grid_.layout_.cols; }
+        int rowCount() const override { return grid_.layout_.rows; }
         std::string cell(int col, int row) const override;
         void setCell(int col, int row, std::string_view text) override;
 
@@ -55,8 +88,11 @@ private:
         StringGrid& grid_;
     };
 
-    bool isFixed(int col, int row) const;
+    friend class CellEditDelegate;
+    bool contains(int col, int row) const;
+    void blankCells(const QList<QTableWidgetSelectionRange>& ranges);
 
     Layout layout_;
+    QString corner_; // the cell where the fixed row and column meet
     Cells cells_{*this};
 };

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -104,8 +106,8 @@ protected:
 
     static bool allBlank(const StringGrid* grid, int firstRow)
     {
-        for (int col = 0; col < grid->columnCount(); ++col)
-            for (int row = firstRow; row < grid->rowCount(); ++row)
+        for (int col = 0; col < grid->cells().colCount(); ++col)
+            for (int row = firstRow; row < grid->cells().rowCount(); ++row)
                 if (grid->cell(col, row) != " ")
                     return false;
         return true;
@@ -175,9 +177,18 @@ TEST_F(WindowTest, InvalidCellShowsTheMessageAndSelectsTheCell)
     EXPECT_TRUE(allBlank(form.GridTW, 0));
     EXPECT_TRUE(allBlank(form.GridRez, 1));
     EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
-    EXPECT_EQ(form.GridAM->currentRow(), 1);
-    EXPECT_EQ(form.GridAM->currentColumn(), 1);
+    EXPECT_EQ(form.GridAM->currentGridRow(), 1);
+    EXPECT_EQ(form.GridAM->currentGridColumn(), 1);
     EXPECT_EQ(form.focusWidget(), form.GridAM); // focused as soon as the window is active again
+
+    // Every cell a number, but the first Acapulco crew can never start: its flight is selected.
+    setTimetable("2", {"6.5", "6.5"}, {"0", "5"});
+    MessageCatcher unstartable;
+    clickStart();
+    EXPECT_TRUE(unstartable.seen);
+    EXPECT_EQ(form.GridAM->currentGridColumn(), 0);
+    EXPECT_EQ(form.GridAM->currentGridRow(), 1);
+    EXPECT_EQ(form.focusWidget(), form.GridAM);
 }
 
 TEST_F(WindowTest, DefaultKeepsColumnsBeyondTheFifth)
@@ -254,27 +265,228 @@ TEST_F(WindowTest, FifteenFlightsShowTheFifteenthRowAndColumn)
     EXPECT_EQ(form.LabeledEdit->text().section('=', 0, 0).toUInt(), expected::FifteenTotal);
 }
 
-TEST_F(WindowTest, CopyAndPasteCells)
+// Tab goes from control to control in the window's order, never cell by cell, and a grid
+// entered by Tab has its first body cell current, never a header.
+TEST_F(WindowTest, TabWalksTheControlsInOrder)
 {
-    QApplication::clipboard()->setText("8\t9.5 10\n11");
+    const std::vector<QWidget*> order = {form.GridMA,  form.GridAM,  form.BtnStart,   form.GridTW,
+                                         form.EditKol, form.GridRez, form.LabeledEdit};
+    const auto focused = [&] {
+        QWidget* widget = QApplication::focusWidget();
+        for (QWidget* control : order)
+            if (widget == control || control->isAncestorOf(widget))
+                return control;
+        return widget;
+    };
     form.GridMA->setFocus();
-    form.GridMA->setCurrentCell(1, 13);
-    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.GridMA->cell(13, 1), "8");
-    EXPECT_EQ(form.GridMA->cell(14, 1), "9.5");
-    EXPECT_EQ(form.GridMA->cell(13, 0), "14"); // the header row is never written
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), order[step % order.size()]) << "after " << step << " Tab presses";
+    }
+    for (std::size_t step = order.size(); step-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(focused(), order[step]) << "Shift+Tab back to control " << step;
+    }
+    EXPECT_EQ(form.GridTW->currentGridColumn(), 1);
+    EXPECT_EQ(form.GridTW->currentGridRow(), 1);
 
-    form.GridMA->setCurrentCell(0, 2); // on the header row, paste goes to the time row below it
+    // The arrows and Home/End move within a grid and stop at its edges, never on a header.
+    form.GridMA->setFocus();
+    form.GridMA->setCurrentGridCell(0, 1);
+    QTest::keyClick(form.GridMA, Qt::Key_Up);
+    EXPECT_EQ(form.GridMA->currentGridRow(), 1);
+    QTest::keyClick(form.GridMA, Qt::Key_Right);
+    EXPECT_EQ(form.GridMA->currentGridColumn(), 1);
+    QTest::keyClick(form.GridMA, Qt::Key_End);
+    EXPECT_EQ(form.GridMA->currentGridColumn(), 14);
+    QTest::keyClick(form.GridMA, Qt::Key_Home);
+    EXPECT_EQ(form.GridMA->currentGridColumn(), 0);
+    EXPECT_FALSE(form.GridMA->isEditing());
+
+    // From start-up: Tab to Start, Space, and the results are there.
+    form.GridMA->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.LabeledEdit->text().toStdString(), expected::DefaultTimetable.totalLine);
+}
+
+QPoint cellCentre(StringGrid* grid, int col, int row)
+{
+    grid->scrollToItem(grid->item(row - 1, col));
+    return grid->visualItemRect(grid->item(row - 1, col)).center();
+}
+
+// A click selects without opening an editor, so the clipboard keys act on the selection;
+// typing replaces a cell's text; F2 edits it in place and Escape cancels.
+TEST_F(WindowTest, ClickSelectsAndTypingReplaces)
+{
+    QApplication::clipboard()->setText("6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
+    QTest::mouseClick(form.GridMA->viewport(), Qt::LeftButton, {}, cellCentre(form.GridMA, 0, 1));
+    EXPECT_FALSE(form.GridMA->isEditing());
     QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.GridMA->cell(2, 1), "8");
-    EXPECT_EQ(form.GridMA->cell(2, 0), "3");
+    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    EXPECT_EQ(form.GridMA->cell(14, 1), "20");
+
+    QTest::mouseClick(form.GridMA->viewport(), Qt::LeftButton, {}, cellCentre(form.GridMA, 1, 1));
+    QTest::mouseClick(form.GridMA->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(form.GridMA, 5, 1));
+    QTest::keyClick(form.GridMA, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "7\t8\t9\t10\t11");
+
+    // Keys go where the user's keys go, to the focused widget; an editor commits on the next turn
+    // of the event loop.
+    const auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    };
+    form.GridMA->setCurrentGridCell(0, 1);
+    press(Qt::Key_Right);
+    press(Qt::Key_Left); // moves the cell, not a caret
+    EXPECT_EQ(form.GridMA->currentGridColumn(), 0);
+    type("8");
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.GridMA->cell(0, 1), "8");
+    EXPECT_FALSE(form.GridMA->isEditing());
+
+    press(Qt::Key_F2);
+    ASSERT_TRUE(form.GridMA->isEditing());
+    press(Qt::Key_End);
+    type(".5");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(form.GridMA->cell(0, 1), "8");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(form.GridMA->isEditing());
+    press(Qt::Key_End);
+    type(".5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.GridMA->cell(0, 1), "8.5");
+
+    // Cut and Delete blank the selection; the matrix grid only copies.
+    form.GridMA->selectGridRange(1, 1, 2, 1);
+    QTest::keyClick(form.GridMA, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "7\t8");
+    EXPECT_EQ(form.GridMA->cell(1, 1), " ");
+    form.GridMA->selectGridRange(3, 1, 3, 1);
+    QTest::keyClick(form.GridMA, Qt::Key_Delete);
+    EXPECT_EQ(form.GridMA->cell(3, 1), " ");
 
     form.Load->trigger();
     clickStart();
     form.GridTW->setFocus();
-    form.GridTW->setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 2), true);
+    form.GridTW->selectGridRange(1, 1, 2, 2);
     QTest::keyClick(form.GridTW, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "270\t240\n780\t570");
+    QTest::keyClick(form.GridTW, Qt::Key_Delete);
+    QTest::keyClick(form.GridTW, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.GridTW->cell(1, 1), "270");
+}
+
+TEST_F(WindowTest, PastedTextMapsOntoCells)
+{
+    struct Case {
+        QString clipboard;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"6\t\t7.5\t\t8", {"6", "", "7.5", "", "8"}},    // tab-separated, blanks kept in place
+        {"6\t7.5\r\n", {"6", "7.5"}},                      // one spreadsheet row
+        {"6\n7.5\n\n8\n", {"6", "7.5", "", "8"}},           // one spreadsheet column
+        {"6  7.5 8", {"6", "7.5", "8"}},                      // typed, space-separated
+        {"1\t2\n6\t7.5", {"1", "2"}},                       // a block: its first line
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringGrid::pastedValues(c.clipboard), c.values) << c.clipboard.toStdString();
+
+    // Seven cells of which two are blank, copied and pasted elsewhere, arrive one to one.
+    setTimetable("5", {"1", " ", "3", "4", " ", "6", "7", "x", "x", "x", "x", "x"}, {});
+    form.GridMA->setFocus();
+    form.GridMA->selectGridRange(0, 1, 6, 1);
+    QTest::keyClick(form.GridMA, Qt::Key_C, Qt::ControlModifier);
+    form.GridMA->setCurrentGridCell(8, 1);
+    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(form.GridMA, 15, 2)[1],
+              (std::vector<QString>{"1", " ", "3", "4", " ", "6", "7", "x", "1", " ", "3", "4", " ", "6", "7"}));
+    EXPECT_EQ(form.GridMA->cell(8, 0), "9"); // never the header row
+
+    // Pasting stops at the last column.
+    form.GridMA->setCurrentGridCell(13, 1);
+    QApplication::clipboard()->setText("a b c d");
+    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.GridMA->cell(14, 1), "b");
+}
+
+// Every change to the timetables and the count can be undone and redone, Default and Reset
+// included, so a misclick loses nothing.
+TEST_F(WindowTest, UndoAndRedoOfEveryChange)
+{
+    const auto timetableRow = [&] { return shown(form.GridMA, 15, 2)[1]; };
+    setTimetable("7", {}, {});
+    QApplication::clipboard()->setText("1 2 3 4 5 6 7 8 9 10");
+    form.GridMA->setFocus();
+    form.GridMA->setCurrentGridCell(0, 1);
+    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
+    const auto typed = timetableRow();
+    EXPECT_EQ(typed[9], "10");
+
+    form.Load->trigger(); // columns 0..4 and the count go back to the defaults
+    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(timetableRow(), typed);
+    QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    form.Undo->trigger();
+
+    form.Reset->trigger();
+    EXPECT_EQ(form.GridMA->cell(9, 1), " ");
+    form.Undo->trigger();
+    EXPECT_EQ(timetableRow(), typed);
+
+    form.Undo->trigger(); // the paste
+    EXPECT_EQ(form.GridMA->cell(9, 1), " ");
+    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(timetableRow(), typed);
+
+    form.EditKol->setFocus();
+    QTest::keyClick(form.EditKol, Qt::Key_Up);
+    EXPECT_EQ(form.EditKol->text(), "8");
+    form.Undo->trigger();
+    EXPECT_EQ(form.EditKol->text(), "7");
+    EXPECT_TRUE(form.Redo->isEnabled());
+}
+
+// The fixed row and column of the matrix stay in view when it scrolls, and the selection of
+// a grid without the focus shows in the inactive colours.
+TEST_F(WindowTest, FixedHeadersAndInactiveSelection)
+{
+    setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
+    clickStart();
+    form.GridTW->scrollToItem(form.GridTW->item(14, 14));
+    EXPECT_GT(form.GridTW->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(form.GridTW->verticalScrollBar()->value(), 0);
+    const QHeaderView* columns = form.GridTW->horizontalHeader();
+    const QHeaderView* rows = form.GridTW->verticalHeader();
+    EXPECT_TRUE(columns->isVisible() && rows->isVisible());
+    EXPECT_EQ(columns->logicalIndexAt(columns->width() - 5), 14); // the column of flight 15 is named
+    EXPECT_EQ(form.GridTW->horizontalHeaderItem(14)->text(), "15");
+    EXPECT_GE(rows->logicalIndexAt(rows->height() - 5), 13);
+
+    form.GridMA->setFocus();
+    form.GridMA->setCurrentGridCell(0, 1);
+    form.GridAM->setFocus();
+    const auto colourAt = [](StringGrid* grid, int col) {
+        const QRect cell = grid->visualItemRect(grid->item(0, col));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.center().y());
+    };
+    const auto near = [](QColor seen, QColor wanted) {
+        return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green())
+                   + std::abs(seen.blue() - wanted.blue()) < 12;
+    };
+    EXPECT_TRUE(near(colourAt(form.GridMA, 0), form.GridMA->palette().color(QPalette::Inactive, QPalette::Highlight)));
+    form.GridMA->setFocus();
+    EXPECT_TRUE(near(colourAt(form.GridMA, 0), form.GridMA->palette().color(QPalette::Active, QPalette::Highlight)));
 }
 
 // Whatever a cell holds, Start ends with the results or the message, and the window carries on.
@@ -306,7 +518,7 @@ TEST_F(WindowTest, HostileCellTexts)
         if (c.text.size() > 1000) { // the long ones arrive as a user would bring them: pasted
             QApplication::clipboard()->setText(c.text);
             form.GridAM->setFocus();
-            form.GridAM->setCurrentCell(1, 0);
+            form.GridAM->setCurrentGridCell(0, 1);
             QTest::keyClick(form.GridAM, Qt::Key_V, Qt::ControlModifier);
         } else {
             form.GridAM->setCell(0, 1, c.text);
