@@ -14,7 +14,8 @@ packages=(
   libgtest-dev libgmock-dev      # GoogleTest: the tests
   libbenchmark-dev               # Google Benchmark: the benchmarks
   clang libclang-rt-14-dev       # libFuzzer and its sanitizer runtimes: the fuzz targets
-  xvfb xauth x11-utils          # a real X server for the window smoke test
+  xvfb xauth x11-utils xdotool xclip  # a real X server, keys and clipboard for the window smoke test
+  qt6-translations-l10n          # Qt's own texts (OK, edit menus) in the system language
   fonts-dejavu-core fonts-liberation  # sans fonts for the window's Latin and Cyrillic texts
 )
 

@@ -31,18 +31,26 @@ void drawCellText(QPainter* painter, const QRect& cellRect, const QString& text)
                       text.left(MaxDrawnCharacters));
 }
 
-// A cell item whose blank text (the program's one space) reads as empty to a screen reader.
+// A cell item that shows the program's blank text (one space) as nothing, so that a screen
+// reader reads a blank cell as empty rather than as "space". The text itself, blank or not, is
+// the item's edit data.
 class GridItem : public QTableWidgetItem {
 public:
     using QTableWidgetItem::QTableWidgetItem;
 
     QVariant data(int role) const override
     {
-        if (role == Qt::AccessibleTextRole)
-            return text().trimmed();
-        return QTableWidgetItem::data(role);
+        QVariant value = QTableWidgetItem::data(role);
+        if (role == Qt::DisplayRole && value.toString() == QLatin1String(" "))
+            return QString();
+        return value;
     }
 };
+
+QString textOf(const QTableWidgetItem* cellItem)
+{
+    return cellItem ? cellItem->data(Qt::EditRole).toString() : QString();
+}
 
 // The fixed row or column: grey cells with grid lines and text drawn as in the body, which
 // stay where they are while the body scrolls.
@@ -170,7 +178,7 @@ QString StringGrid::cell(int col, int row) const
     const QTableWidgetItem* cellItem = fixedRow ? horizontalHeaderItem(col - layout_.fixedCols)
                                        : fixedCol ? verticalHeaderItem(row - layout_.fixedRows)
                                                   : item(row - layout_.fixedRows, col - layout_.fixedCols);
-    return cellItem ? cellItem->text() : QString();
+    return textOf(cellItem);
 }
 
 void StringGrid::setCell(int col, int row, const QString& text)
@@ -189,7 +197,7 @@ void StringGrid::setCell(int col, int row, const QString& text)
                                  : fixedCol ? verticalHeaderItem(modelRow)
                                             : item(modelRow, modelCol);
     if (existing) {
-        existing->setText(text);
+        existing->setData(Qt::EditRole, text);
         return;
     }
     auto* cellItem = new GridItem(text);

@@ -2,6 +2,7 @@
 
 #include "ExpectedResults.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -487,6 +489,91 @@ TEST_F(WindowTest, FixedHeadersAndInactiveSelection)
     EXPECT_TRUE(near(colourAt(form.GridMA, 0), form.GridMA->palette().color(QPalette::Inactive, QPalette::Highlight)));
     form.GridMA->setFocus();
     EXPECT_TRUE(near(colourAt(form.GridMA, 0), form.GridMA->palette().color(QPalette::Active, QPalette::Highlight)));
+}
+
+// A screen reader hears each control by its caption, the grids' header texts as their column
+// and row headers, a blank cell as empty, and the new total when a run ends.
+TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
+{
+    // The alert itself goes out only where an accessibility bus listens; what it carries is here.
+    clickStart();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.LabeledEdit)->text(QAccessible::Description).toStdString(),
+              expected::DefaultTimetable.totalLine);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {form.GridMA, "Расписание Мехико-Аккапулько"}, {form.GridAM, "Расписание Аккапулько-Мехико"},
+        {form.EditKol, "Количество рейсов (1-15)"},     {form.GridTW, "Матрица ожидания"},
+        {form.GridRez, "Пары"},                         {form.LabeledEdit, "Суммарное время ожидания"}};
+    for (const auto& [control, name] : names)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString::fromUtf8(name));
+
+    QAccessibleTableInterface* matrix = QAccessible::queryAccessibleInterface(form.GridTW)->tableInterface();
+    ASSERT_TRUE(matrix);
+    QAccessibleTableCellInterface* cell = matrix->cellAt(0, 0)->tableCellInterface();
+    EXPECT_EQ(cell->columnHeaderCells().value(0)->text(QAccessible::Name), "1");
+    EXPECT_EQ(cell->rowHeaderCells().value(0)->text(QAccessible::Name), "d");
+    EXPECT_EQ(matrix->cellAt(0, 0)->text(QAccessible::Name), "270");
+    EXPECT_EQ(matrix->cellAt(5, 5)->text(QAccessible::Name), ""); // blank, not "space"
+    QAccessibleTableInterface* timetable = QAccessible::queryAccessibleInterface(form.GridAM)->tableInterface();
+    EXPECT_EQ(timetable->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), "a");
+}
+
+// A value wider than its cell shows whole in a tooltip; one that fits shows none.
+TEST_F(WindowTest, LongValuesShowInATooltip)
+{
+    const QString longValue = "0.0166666666666666666666666666";
+    form.GridMA->setCell(6, 1, longValue);
+    const auto tooltipAt = [&](int col) {
+        QToolTip::hideText();
+        QApplication::processEvents();
+        const QPoint at = cellCentre(form.GridMA, col, 1);
+        QHelpEvent help(QEvent::ToolTip, at, form.GridMA->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(form.GridMA->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(0), "");
+    EXPECT_EQ(tooltipAt(6), longValue);
+}
+
+// The context menu of a timetable has the editing commands; the matrix's only copies.
+TEST_F(WindowTest, ContextMenus)
+{
+    const auto menuOf = [](StringGrid* grid) {
+        QStringList captions;
+        QTimer::singleShot(50, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        captions << action->text().remove('&') + (action->shortcut().isEmpty() ? "" : " " + action->shortcut().toString());
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid, &event);
+        return captions;
+    };
+    EXPECT_EQ(menuOf(form.GridMA), (QStringList{"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Delete Del", "Select All Ctrl+A"}));
+    EXPECT_EQ(menuOf(form.GridTW), (QStringList{"Copy Ctrl+C", "Select All Ctrl+A"}));
+}
+
+// Menus and message boxes are in the window's font; a larger window gives the matrix and the
+// pairs the room, and at the smallest size everything stands where the layout puts it.
+TEST_F(WindowTest, FontsAndGrowingWindow)
+{
+    EXPECT_EQ(QApplication::font().pixelSize(), 11);
+    EXPECT_EQ(QApplication::font(form.File).pixelSize(), 11);
+    EXPECT_EQ(form.GridTW->geometry(), QRect(16, 251, 337, 161));
+    EXPECT_EQ(form.GridRez->geometry(), QRect(368, 251, 113, 158));
+
+    form.resize(form.width() + 160, form.height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(form.GridTW->geometry(), QRect(16, 251, 497, 261));
+    EXPECT_EQ(form.GridRez->geometry(), QRect(528, 251, 113, 258));
+    EXPECT_EQ(form.LabeledEdit->x(), 656);
+    setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
+    clickStart();
+    EXPECT_FALSE(form.GridTW->horizontalScrollBar()->isVisible()); // all 15 x 15 cells in view
+    EXPECT_FALSE(form.GridTW->verticalScrollBar()->isVisible());
 }
 
 // Whatever a cell holds, Start ends with the results or the message, and the window carries on.
