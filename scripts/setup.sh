@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make                 # compiler and build
   libboost-dev                   # Boost.Multiprecision (headers only): exact hour conversion
-  qt6-base-dev libgl-dev         # Qt 6 Core and Widgets: the window
+  qt6-base-dev libgl-dev libx11-dev  # Qt 6 Core and Widgets: the window; Xlib: timing its start-up
   libcli11-dev                   # CLI11: the command line's options and help
   nlohmann-json3-dev             # nlohmann-json: the command line's JSON and JSON Lines
   locales                        # a German locale for the tests of the decimal comma

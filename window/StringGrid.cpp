@@ -355,9 +355,12 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
 void StringGrid::focusInEvent(QFocusEvent* event)
 {
     QTableWidget::focusInEvent(event);
-    // Arriving by Tab, the user lands on the first cell of the body, never on a header.
+    // Arriving by Tab, the user lands on the first cell of the body, never on a header, and as
+    // in a spreadsheet the current cell is selected, ready for the clipboard keys.
     if (!currentIndex().isValid() && rowCount() > 0 && columnCount() > 0)
         setCurrentIndex(model()->index(0, 0));
+    if (currentIndex().isValid() && !selectionModel()->hasSelection())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     viewport()->update(); // the selection takes the active colours
 }
 
@@ -387,7 +390,11 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
     QAction* all = menu.addAction(caption("Select All"), this, &QTableWidget::selectAll);
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(selectionMode() != QAbstractItemView::SingleSelection);
-    menu.exec(event->globalPos());
+    // From the keyboard (the Menu key) the menu opens at the current cell, not at the mouse.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()
+                          ? viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft())
+                          : event->globalPos();
+    menu.exec(at);
 }
 
 bool StringGrid::viewportEvent(QEvent* event)
