@@ -160,9 +160,12 @@ void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::strin
                      const InvalidTimetable* invalid = nullptr)
 {
     json error{{"line", lineNumber}, {"error", why}};
-    if (invalid)
+    if (invalid) {
+        constexpr const char* reasons[] = {"blank", "not a number", "beyond the time limit", "no first rotation"};
         error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
-                         {"column", invalid->col}};
+                         {"column", invalid->col},
+                         {"reason", reasons[invalid->reason]}};
+    }
     // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
     out += error.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -89,6 +89,8 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
         text(pair.inbound);
         *next++ = ']';
     });
+    put(",\"smallestTotal\":");
+    number(summary.smallestTotal);
     put(",\"total\":");
     text(totalLine(state.BestTotal));
     list(",\"waitMatrix\":", [&](int i) { list("", [&](int c) { number(state.WaitMatrix[i][c]); }); });

@@ -139,6 +139,11 @@ std::optional<std::int32_t> minutesOf(const Integer& numerator, const Integer& d
 
 } // namespace
 
+bool isHoursText(std::string_view text, std::string_view decimalSeparator)
+{
+    return parse(text, decimalSeparator).has_value();
+}
+
 std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_view decimalSeparator)
 {
     std::optional<DecimalText> number = parse(text, decimalSeparator);

@@ -28,4 +28,8 @@ inline constexpr std::int32_t MaxAbsMinutes = 10'000'000;
 // 120 kept digits.
 std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_view decimalSeparator);
 
+// Whether a text is a number of hours in the accepted form above, whatever its size: tells a
+// text that is not a number from one beyond the minutes limit. Linear in the text's length.
+bool isHoursText(std::string_view text, std::string_view decimalSeparator);
+
 } // namespace pairing

@@ -1,5 +1,6 @@
 #include "StartRun.h"
 
+#include "Assignment.h"
 #include "Hours.h"
 #include "PairingSearch.h"
 #include "ResultDisplay.h"
@@ -25,17 +26,22 @@ std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableTexts& ma
 {
     Timetable timetable;
     timetable.FlightCount = flightCount;
+    const auto unreadable = [&](Direction timetable, int col, std::string_view text) {
+        return InvalidTimetable{timetable, col,
+                                isHoursText(text, separator) ? InvalidTimetable::BeyondLimit
+                                                             : InvalidTimetable::NotANumber};
+    };
     for (int i = 0; i < flightCount; ++i) {
         if (ma[i] == BlankCell)
-            return InvalidTimetable{Direction::MexicoAcapulco, i};
+            return InvalidTimetable{Direction::MexicoAcapulco, i, InvalidTimetable::Blank};
         if (am[i] == BlankCell)
-            return InvalidTimetable{Direction::AcapulcoMexico, i};
+            return InvalidTimetable{Direction::AcapulcoMexico, i, InvalidTimetable::Blank};
         const auto departureMA = hoursToMinutes(ma[i], separator);
         if (!departureMA)
-            return InvalidTimetable{Direction::MexicoAcapulco, i};
+            return unreadable(Direction::MexicoAcapulco, i, ma[i]);
         const auto departureAM = hoursToMinutes(am[i], separator);
         if (!departureAM)
-            return InvalidTimetable{Direction::AcapulcoMexico, i};
+            return unreadable(Direction::AcapulcoMexico, i, am[i]);
         timetable.DeparturesMA[i] = *departureMA;
         timetable.DeparturesAM[i] = *departureAM;
     }
@@ -75,14 +81,16 @@ RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const Timetable
     const auto read = readTimetable(ma, am, flightCount, decimalSeparator);
     if (const auto* invalid = std::get_if<InvalidTimetable>(&read))
         return *invalid;
-    std::optional<LayoverMatrices> layovers = buildLayoverMatrices(std::get<Timetable>(read));
-    if (!layovers) // the first Acapulco crew meets no Mexico City departure it could fly
-        return InvalidTimetable{Direction::AcapulcoMexico, 0};
+    const Timetable& timetable = std::get<Timetable>(read);
+    std::optional<LayoverMatrices> layovers = buildLayoverMatrices(timetable);
+    if (!layovers)
+        return InvalidTimetable{Direction::AcapulcoMexico, 0, InvalidTimetable::NoFirstRotation};
     combineWaits(*layovers, flightCount, state.WaitMatrix);
 
     // The row-0 test: when waiting in Mexico City beats waiting in Acapulco for the second
     // column, the diagonal is taken at once, even where a search would find a smaller total.
     const bool diagonal = layovers->WaitInMexico[0][1] > layovers->WaitInAcapulco[0][1];
+    std::uint32_t smallestTotal = 0;
     if (diagonal) {
         std::uint32_t total = 0;
         for (int i = 0; i < flightCount; ++i) {
@@ -90,12 +98,14 @@ RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const Timetable
             total += static_cast<std::uint32_t>(state.WaitMatrix[i][i]);
         }
         state.BestTotal = total;
+        smallestTotal = static_cast<std::uint32_t>(solveAssignment(state.WaitMatrix, flightCount).total);
     } else {
         const SearchResult best = search(flightCount, state.WaitMatrix);
         state.BestTotal = best.BestTotal;
         std::copy_n(best.BestPairing.begin(), flightCount, state.BestPairing.begin());
+        smallestTotal = best.BestTotal;
     }
-    return RunSummary{std::move(*layovers), diagonal};
+    return RunSummary{timetable, std::move(*layovers), diagonal, smallestTotal};
 }
 
 RunOutcome BtnStartClick(RunState& state, RunControls& controls)

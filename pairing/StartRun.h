@@ -46,17 +46,29 @@ struct RunControls {
 enum class Direction { MexicoAcapulco, AcapulcoMexico };
 
 // Why a run stopped with the invalid-timetable message: the first offending cell (column `col`
-// of that timetable's time row). When every cell is a number but the first Acapulco->Mexico
-// City crew can never start a rotation, it is that flight's cell, column 0 of AcapulcoMexico.
+// of that timetable's time row) and what is wrong with it. When every cell is a number but the
+// first Acapulco->Mexico City crew can never start a rotation, it is that flight's cell, column
+// 0 of AcapulcoMexico.
 struct InvalidTimetable {
+    enum Reason {
+        Blank,          // the blank cell
+        NotANumber,     // not a number of hours in this locale's form
+        BeyondLimit,    // more than MaxAbsMinutes either way
+        NoFirstRotation // the first Acapulco crew meets no Mexico City flight it could take
+    };
     Direction timetable = Direction::MexicoAcapulco;
     int col = 0;
+    Reason reason = Blank;
 };
 
-// How a completed run chose its pairs, and the layover matrices its results are read from.
+// How a completed run chose its pairs, and what its results are read from.
 struct RunSummary {
+    Timetable timetable;   // the departures read, in minutes
     LayoverMatrices layovers;
     bool diagonal = false; // the row-0 test took the diagonal without searching
+    // The smallest total of any pairing: BestTotal on the search path; on the diagonal one it may
+    // be smaller than the total shown.
+    std::uint32_t smallestTotal = 0;
 };
 
 using RunOutcome = std::variant<RunSummary, InvalidTimetable>;

@@ -50,6 +50,7 @@ void expectResult(const json& result, const expected::Run& run)
     EXPECT_EQ(result["bestTotal"], run.total);
     EXPECT_EQ(result["pairs"], run.pairs);
     EXPECT_EQ(result["total"], run.totalLine);
+    EXPECT_EQ(result["smallestTotal"], run.smallestTotal);
 }
 
 TEST(MexicoCli, DefaultTimetableAsJson)
@@ -61,7 +62,7 @@ TEST(MexicoCli, DefaultTimetableAsJson)
     for (const auto& item : parsed.items())
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"bestPairing", "bestTotal", "columns", "diagonal", "firstColumn",
-                                              "flightCount", "pairs", "total", "waitMatrix"}));
+                                              "flightCount", "pairs", "smallestTotal", "total", "waitMatrix"}));
     expectResult(parsed, expected::DefaultTimetable);
 }
 
@@ -91,6 +92,16 @@ TEST(MexicoCli, FifteenFlightsOnTheSearchPath)
     EXPECT_EQ(result.parsed()["bestPairing"], expected::FifteenPairing);
     EXPECT_EQ(result.parsed()["bestTotal"], expected::FifteenTotal);
     EXPECT_EQ(result.parsed()["pairs"].size(), 15u);
+}
+
+// The first-row shortcut shows 3000 minutes, while 2880 is possible: the JSON says so.
+TEST(MexicoCli, SmallestTotalBesideTheShortcut)
+{
+    const CliResult result = runCli({"--json", "--ma", "8 12 16 20", "--am", "7 11 15 19"});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(result.parsed()["diagonal"]);
+    EXPECT_EQ(result.parsed()["bestTotal"], 3000);
+    EXPECT_EQ(result.parsed()["smallestTotal"], 2880);
 }
 
 TEST(MexicoCli, InvalidTimetableAndUsageErrors)
@@ -166,7 +177,7 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
             EXPECT_NE(objects[i].value("error", "").find(lines[i].error), std::string::npos) << objects[i].dump();
     }
     expectResult(objects[0], three);
-    EXPECT_EQ(objects[2]["cell"], (json{{"timetable", "am"}, {"column", 0}}));
+    EXPECT_EQ(objects[2]["cell"], (json{{"timetable", "am"}, {"column", 0}, {"reason", "not a number"}}));
 }
 
 TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)

@@ -24,6 +24,7 @@ struct Run {
     std::vector<int> pairing;   // BestPairing
     std::uint32_t total;
     std::string totalLine;
+    std::uint32_t smallestTotal; // of any pairing, shortcut or not
 };
 
 // The built-in timetable: the row-0 test takes the diagonal.
@@ -49,6 +50,7 @@ inline const Run DefaultTimetable{
     {0, 1, 2, 3, 4},
     2010,
     "2010=33 часа(ов)",
+    2010,
 };
 
 // Three flights on the search path: the record moves 2040 -> 1860 -> 1800.
@@ -65,6 +67,7 @@ inline const Run ThreeFlights{
     {0, 2, 1},
     1800,
     "1800=30 часа(ов)",
+    1800,
 };
 
 // Fifteen flights on the search path: row 0 waits 400 minutes in Mexico City for its second

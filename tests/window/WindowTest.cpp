@@ -507,15 +507,22 @@ TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
     for (const auto& [control, name] : names)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString::fromUtf8(name));
 
+    // Header cells come new to the caller, who hands them to Qt's registry to be deleted.
+    const auto firstText = [](QList<QAccessibleInterface*> cells) {
+        const QString text = cells.isEmpty() ? QString() : cells.first()->text(QAccessible::Name);
+        for (QAccessibleInterface* headerCell : cells)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headerCell));
+        return text;
+    };
     QAccessibleTableInterface* matrix = QAccessible::queryAccessibleInterface(form.GridTW)->tableInterface();
     ASSERT_TRUE(matrix);
     QAccessibleTableCellInterface* cell = matrix->cellAt(0, 0)->tableCellInterface();
-    EXPECT_EQ(cell->columnHeaderCells().value(0)->text(QAccessible::Name), "1");
-    EXPECT_EQ(cell->rowHeaderCells().value(0)->text(QAccessible::Name), "d");
+    EXPECT_EQ(firstText(cell->columnHeaderCells()), "1");
+    EXPECT_EQ(firstText(cell->rowHeaderCells()), "d");
     EXPECT_EQ(matrix->cellAt(0, 0)->text(QAccessible::Name), "270");
     EXPECT_EQ(matrix->cellAt(5, 5)->text(QAccessible::Name), ""); // blank, not "space"
     QAccessibleTableInterface* timetable = QAccessible::queryAccessibleInterface(form.GridAM)->tableInterface();
-    EXPECT_EQ(timetable->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), "a");
+    EXPECT_EQ(firstText(timetable->cellAt(0, 0)->tableCellInterface()->columnHeaderCells()), "a");
 }
 
 // A value wider than its cell shows whole in a tooltip; one that fits shows none.
