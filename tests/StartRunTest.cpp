@@ -1,6 +1,7 @@
 #include "pairing/DefaultTimetable.h"
 #include "pairing/MemoryWindow.h"
 #include "pairing/ResultDisplay.h"
+#include "pairing/Rotations.h"
 #include "pairing/StartRun.h"
 
 #include "ExpectedResults.h"
@@ -203,6 +204,33 @@ TEST_F(StartRunTest, FifteenFlightsShowTheFifteenthRowAndColumn)
     EXPECT_NE(GridTW.cell(15, 15), BlankCell);
     EXPECT_NE(GridRez.cell(0, 15), BlankCell);
     EXPECT_NE(GridRez.cell(1, 15), BlankCell);
+}
+
+// Each result cell's crew, told in words: the default timetable's pairs and an inadmissible cell.
+TEST_F(StartRunTest, RotationsTellWhoFliesWhatAndWhen)
+{
+    const auto summary = start();
+    ASSERT_TRUE(summary);
+    const std::vector<Rotation> rotations = chosenRotations(*summary, state);
+    ASSERT_EQ(rotations.size(), 5u);
+    EXPECT_EQ(rotationText(rotations[0], 5, 3),
+              "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
+              "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
+    EXPECT_EQ(rotationText(rotations[1], 5, 3),
+              "Экипаж из Аккапулько: рейс 2 Аккапулько→Мехико (столбец b расписания) в 9:00, ожидание 570 мин "
+              "в Мехико, рейс e Мехико→Аккапулько (столбец 5 расписания) в 0:30 следующего дня");
+    for (const Rotation& rotation : rotations) // the second flight leaves when the wait says
+        EXPECT_EQ(rotation.secondDeparture - rotation.firstDeparture, FlightTime + rotation.wait);
+
+    setTimetable(3, expected::ThreeFlights.ma, expected::ThreeFlights.am);
+    WaitTable zeros = state.WaitMatrix;
+    const auto three = start();
+    ASSERT_TRUE(three);
+    zeros[0][0] = 0;
+    EXPECT_EQ(rotationText(rotationOf(0, 0, *three, zeros), 3, 0),
+              "Рейсы 1 и a не составляют смену: ни в одном городе ожидание не достигает 240 мин");
+    EXPECT_EQ(clockTime(-30), "23:30");
+    EXPECT_EQ(clockTime(1470), "0:30");
 }
 
 TEST(TotalLine, ShowsWholeHoursRoundedDown)

@@ -1,6 +1,8 @@
 #include "Mexico.h"
 
 #include "pairing/DefaultTimetable.h"
+#include "pairing/ResultDisplay.h"
+#include "pairing/Rotations.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include <utility>
@@ -125,7 +128,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // and then the matrix and the pairs grow with it; it never hides a control.
     centralWidget()->setMinimumSize(MinimumClient);
     centralWidget()->installEventFilter(this);
-    resize(MinimumClient.width(), MinimumClient.height() + menuBar()->sizeHint().height());
+    resize(MinimumClient.width(),
+           MinimumClient.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     move(257, 96);
 
     restoring_ = true; // start-up is where undo begins, not a step of it
@@ -164,6 +168,23 @@ void TForm1::createMenu()
     Redo->setEnabled(false);
     connect(undoStack_, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
     connect(undoStack_, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
+
+    View = menuBar()->addMenu(QStringLiteral("View"));
+    View->setObjectName("View");
+    ShowRotationChart = View->addAction(QStringLiteral("Rotation chart"), this, &TForm1::openRotationChart);
+    ShowRotationChart->setObjectName("ShowRotationChart");
+}
+
+void TForm1::openRotationChart()
+{
+    if (!chart_) {
+        chart_ = new RotationChart(this);
+        chart_->setFont(font());
+        chart_->setData(chartData_);
+    }
+    chart_->show();
+    chart_->raise();
+    chart_->activateWindow();
 }
 
 void TForm1::nameControls()
@@ -326,6 +347,10 @@ void TForm1::BtnStartClick()
 
 void TForm1::startRun()
 {
+    GridTW->clearNotes(); // the run blanks the grids; their notes go with the old results
+    GridRez->clearNotes();
+    statusBar()->clearMessage();
+    chartData_ = ChartData{};
     CountFieldText count(*EditKol);
     LineEditText total(*LabeledEdit);
     MessageBoxOwner owner(*this);
@@ -334,15 +359,67 @@ void TForm1::startRun()
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
     recordChange(QString::fromUtf8("Количество рейсов")); // the run may have corrected the count
 
-    if (std::holds_alternative<pairing::RunSummary>(outcome)) {
+    if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
+        explainResults(*summary);
         // Tell a screen reader the new total, which appears away from the focus.
         LabeledEdit->setAccessibleDescription(LabeledEdit->text());
         QAccessibleEvent announcement(LabeledEdit, QAccessible::Alert);
         QAccessible::updateAccessibility(&announcement);
     }
     // Put the user on the first offending cell, ready to correct it.
+    if (chart_)
+        chart_->setData(chartData_);
     if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
+        statusBar()->showMessage(refusal(*invalid));
         StringGrid* grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
         grid->focusCell(invalid->col, 1);
     }
+}
+
+void TForm1::explainResults(const pairing::RunSummary& summary)
+{
+    const int n = runState_.FlightCount;
+    const int firstColumn = summary.layovers.FirstColumn;
+    // Every matrix cell says which crew it stands for; the chosen pairs are marked.
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            const pairing::Rotation rotation = pairing::rotationOf(row, column, summary, runState_.WaitMatrix);
+            GridTW->setCellNote(row + 1, column + 1,
+                                QString::fromStdString(pairing::rotationText(rotation, n, firstColumn)),
+                                runState_.BestPairing[row] == column);
+        }
+    chartData_ = ChartData{pairing::chosenRotations(summary, runState_), n, firstColumn, LabeledEdit->text()};
+    for (int row = 0; row < n; ++row) {
+        const QString text = QString::fromStdString(pairing::rotationText(chartData_.rotations[row], n, firstColumn));
+        GridRez->setCellNote(0, row + 1, text, false);
+        GridRez->setCellNote(1, row + 1, text, false);
+    }
+    if (summary.smallestTotal < runState_.BestTotal)
+        statusBar()->showMessage(QString::fromUtf8("Минимально возможное: ") +
+                                 QString::fromStdString(pairing::totalLine(summary.smallestTotal)));
+}
+
+QString TForm1::refusal(const pairing::InvalidTimetable& invalid) const
+{
+    const bool mexico = invalid.timetable == pairing::Direction::MexicoAcapulco;
+    const StringGrid* grid = mexico ? GridMA : GridAM;
+    const QString where = QString::fromUtf8("%1, рейс %2: ").arg(mexico ? StaticText1->text() : StaticText2->text(),
+                                                               grid->cell(invalid.col, 0));
+    switch (invalid.reason) {
+    case pairing::InvalidTimetable::Blank:
+        return where + QString::fromUtf8("ячейка пуста");
+    case pairing::InvalidTimetable::NotANumber: {
+        QString text = grid->cell(invalid.col, 1);
+        if (text.size() > 24)
+            text = text.left(24) + QChar(0x2026);
+        return where + QString::fromUtf8("«%1» — не число часов (десятичный разделитель здесь «%2»)")
+                           .arg(text, QString::fromStdString(decimalSeparator()));
+    }
+    case pairing::InvalidTimetable::BeyondLimit:
+        return where + QString::fromUtf8("время за пределами ±10 000 000 минут");
+    case pairing::InvalidTimetable::NoFirstRotation:
+        return where + QString::fromUtf8("экипаж этого рейса не может начать смену: ни один рейс "
+                                         "Мехико-Аккапулько не вылетает через 240–1440 мин после его прибытия");
+    }
+    return where;
 }

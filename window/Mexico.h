@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CountSpinEdit.h"
+#include "RotationChart.h"
 #include "StringGrid.h"
 
 #include "pairing/StartRun.h"
@@ -44,6 +45,8 @@ public:
     QMenu* Edit;
     QAction* Undo;
     QAction* Redo;
+    QMenu* View;
+    QAction* ShowRotationChart;
 
     // What the user typed into the timetables and the count, as one value for undo.
     struct TimetableSnapshot {
@@ -56,6 +59,8 @@ public:
     // What outlives a run: the count, the matrix, the best total and pairing.
     const pairing::RunState& runState() const { return runState_; }
     QUndoStack& undoStack() { return *undoStack_; }
+    // The rotation chart window, once opened.
+    RotationChart* rotationChart() const { return chart_; }
 
 public slots:
     void FormCreate();
@@ -63,6 +68,7 @@ public slots:
     void LoadClick();
     void ResetClick();
     void ExitClick();
+    void openRotationChart();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +81,8 @@ private:
     void createMenu();
     void nameControls();
     void placeResultControls(QSize client);
+    void explainResults(const pairing::RunSummary& summary);
+    QString refusal(const pairing::InvalidTimetable& invalid) const;
     std::string decimalSeparator() const;
 
     // Undo: every change to the timetables or the count becomes one step from the state last
@@ -87,4 +95,6 @@ private:
     QUndoStack* undoStack_;
     TimetableSnapshot recorded_;
     bool restoring_ = false;
+    ChartData chartData_;
+    RotationChart* chart_ = nullptr;
 };

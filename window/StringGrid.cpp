@@ -212,6 +212,25 @@ void StringGrid::setCell(int col, int row, const QString& text)
     }
 }
 
+void StringGrid::setCellNote(int col, int row, const QString& toolTip, bool marked)
+{
+    QTableWidgetItem* cellItem = item(row - layout_.fixedRows, col - layout_.fixedCols);
+    if (col < layout_.fixedCols || row < layout_.fixedRows || !cellItem)
+        return;
+    cellItem->setToolTip(toolTip);
+    cellItem->setBackground(marked ? QBrush(QColor(0xFF, 0xDE, 0x85)) : QBrush());
+}
+
+void StringGrid::clearNotes()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col)
+            if (QTableWidgetItem* cellItem = item(row, col)) {
+                cellItem->setToolTip(QString());
+                cellItem->setBackground(QBrush());
+            }
+}
+
 int StringGrid::currentGridColumn() const
 {
     return currentIndex().isValid() ? currentIndex().column() + layout_.fixedCols : -1;
@@ -399,13 +418,16 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
 
 bool StringGrid::viewportEvent(QEvent* event)
 {
-    // A value wider than its cell shows whole in a tooltip.
+    // A cell's note, or else a value wider than its cell, shows whole in a tooltip.
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
+        const QString note = index.data(Qt::ToolTipRole).toString();
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = visualRect(index);
-        if (index.isValid() && fontMetrics().horizontalAdvance(text) > textArea(rect).width())
+        if (index.isValid() && !note.isEmpty())
+            QToolTip::showText(help->globalPos(), note, viewport(), rect);
+        else if (index.isValid() && fontMetrics().horizontalAdvance(text) > textArea(rect).width())
             QToolTip::showText(help->globalPos(), text.left(1000), viewport(), rect);
         else
             QToolTip::hideText();

@@ -47,6 +47,11 @@ public:
     void setCurrentGridCell(int col, int row);
     // Selects the rectangle of cells between two corners, fixed cells left out.
     void selectGridRange(int left, int top, int right, int bottom);
+    // Explains a body cell in its tooltip and, when `marked`, gives it the background of the
+    // chosen pairing's cells (not the selection's). Both go with clearNotes.
+    void setCellNote(int col, int row, const QString& toolTip, bool marked);
+    void clearNotes();
+
     // Whether a cell editor is open.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Selects and focuses one cell, as after a failed run.

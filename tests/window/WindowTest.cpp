@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 
@@ -581,6 +584,125 @@ TEST_F(WindowTest, FontsAndGrowingWindow)
     clickStart();
     EXPECT_FALSE(form.GridTW->horizontalScrollBar()->isVisible()); // all 15 x 15 cells in view
     EXPECT_FALSE(form.GridTW->verticalScrollBar()->isVisible());
+}
+
+// After a run the chosen pairs are marked in the matrix and every result cell explains itself;
+// a refused run leaves no marks.
+TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
+{
+    const auto marked = [&](int col, int row) {
+        return form.GridTW->item(row - 1, col - 1)->background().style() != Qt::NoBrush;
+    };
+    for (const expected::Run* run : {&expected::DefaultTimetable, &expected::ThreeFlights}) {
+        SCOPED_TRACE(run->count);
+        setTimetable(QString::number(run->count), qStrings(run->ma), qStrings(run->am));
+        clickStart();
+        for (int row = 0; row < run->count; ++row)
+            for (int column = 0; column < run->count; ++column) {
+                EXPECT_EQ(marked(row + 1, column + 1), run->pairing[row] == column) << row << "," << column;
+                EXPECT_FALSE(form.GridTW->item(column, row)->toolTip().isEmpty());
+            }
+    }
+    form.Load->trigger();
+    clickStart();
+    const QString dWith1 = QString::fromUtf8(
+        "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
+        "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
+    EXPECT_EQ(form.GridTW->item(0, 0)->toolTip(), dWith1);
+    EXPECT_EQ(form.GridRez->item(0, 0)->toolTip(), dWith1);
+    EXPECT_EQ(form.GridRez->item(0, 1)->toolTip(), dWith1);
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()); // the diagonal is the smallest here
+
+    setTimetable("5", {"x"}, {});
+    MessageCatcher message;
+    clickStart();
+    EXPECT_FALSE(marked(1, 1));
+    EXPECT_TRUE(form.GridTW->item(0, 0)->toolTip().isEmpty());
+    EXPECT_TRUE(form.GridRez->item(0, 0)->toolTip().isEmpty());
+}
+
+// The status line says when the shown pairing is not the smallest, and why a run was refused.
+TEST_F(WindowTest, StatusLineExplainsTheRun)
+{
+    setTimetable("4", {"8", "12", "16", "20"}, {"7", "11", "15", "19"});
+    clickStart();
+    EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("3000=50 часа(ов)"));
+    EXPECT_EQ(form.statusBar()->currentMessage(), QString::fromUtf8("Минимально возможное: 2880=48 часа(ов)"));
+
+    struct Case {
+        QStringList ma, am;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"8", " "}, {"7", "11"}, "Расписание Мехико-Аккапулько, рейс 2: ячейка пуста"},
+        {{"8", "12"}, {"7", "1,5"}, "Расписание Аккапулько-Мехико, рейс b: «1,5» — не число часов (десятичный разделитель здесь «.»)"},
+        {{"8", "1e6"}, {"7", "11"}, "Расписание Мехико-Аккапулько, рейс 2: время за пределами ±10 000 000 минут"},
+        {{"6.5", "6.5"}, {"0", "5"}, "Расписание Аккапулько-Мехико, рейс a: экипаж этого рейса не может начать смену"},
+    };
+    for (const Case& c : cases) {
+        setTimetable("2", c.ma, c.am);
+        MessageCatcher message;
+        clickStart();
+        EXPECT_TRUE(message.seen);
+        EXPECT_TRUE(form.statusBar()->currentMessage().startsWith(QString::fromUtf8(c.says)))
+            << form.statusBar()->currentMessage().toStdString();
+    }
+}
+
+// The chart follows each run: its bars stand at the flights' times, coloured by base city, and
+// it saves as PNG and SVG.
+TEST_F(WindowTest, RotationChartFollowsTheRuns)
+{
+    setTimetable("3", qStrings(expected::ThreeFlights.ma), qStrings(expected::ThreeFlights.am));
+    clickStart();
+    form.ShowRotationChart->trigger();
+    RotationChart* chart = form.rotationChart();
+    ASSERT_TRUE(chart);
+    const ChartData& data = chart->data();
+    ASSERT_EQ(data.rotations.size(), 3u);
+    EXPECT_EQ(data.total, QString::fromUtf8("1800=30 часа(ов)"));
+
+    // Crew 1 leaves Acapulco at 7:30 and flight a leaves Mexico City 300 minutes after it lands
+    // at 13:30, at 18:30; crew 3 flies flight b at 19:00 and returns on flight 3 at 22:00 next day.
+    // The axis runs from 7:00 to 4:00 two days later (22:00 + 6 h), 45 hours over 450 pixels.
+    const QRectF plot(0, 0, 450, 300);
+    const std::vector<CrewBars> bars = layoutChart(data, plot);
+    EXPECT_DOUBLE_EQ(bars[0].firstFlight.left(), 5.0);    // 7:30
+    EXPECT_DOUBLE_EQ(bars[0].wait.left(), 65.0);          // 13:30
+    EXPECT_DOUBLE_EQ(bars[0].secondFlight.left(), 115.0); // 18:30
+    EXPECT_DOUBLE_EQ(bars[2].firstFlight.left(), 120.0);  // 19:00
+    EXPECT_DOUBLE_EQ(bars[2].secondFlight.right(), 450.0);
+    EXPECT_LT(bars[0].firstFlight.bottom(), bars[1].firstFlight.top());
+
+    // Drawn: both base cities' colours are there (crews 1 and 2 from Acapulco, 3 from Mexico City).
+    QImage image(600, 360, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    paintChart(painter, image.rect(), data);
+    painter.end();
+    int mexicoPixels = 0;
+    int acapulcoPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            mexicoPixels += image.pixel(x, y) == qRgb(0x1F, 0x6F, 0xB4);
+            acapulcoPixels += image.pixel(x, y) == qRgb(0xC8, 0x6A, 0x16);
+        }
+    EXPECT_GT(mexicoPixels, 100);
+    EXPECT_GT(acapulcoPixels, 2 * mexicoPixels - 100);
+
+    const QImage shown = chart->grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+    const QTemporaryDir folder;
+    QString error;
+    EXPECT_TRUE(chart->saveTo(folder.filePath("chart.png"), error)) << error.toStdString();
+    EXPECT_TRUE(chart->saveTo(folder.filePath("chart.svg"), error)) << error.toStdString();
+    QFile svg(folder.filePath("chart.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+    EXPECT_FALSE(chart->saveTo("/nonexistent/folder/chart.png", error));
+
+    form.Load->trigger(); // the chart follows the next run
+    clickStart();
+    EXPECT_EQ(chart->data().rotations.size(), 5u);
 }
 
 // Whatever a cell holds, Start ends with the results or the message, and the window carries on.

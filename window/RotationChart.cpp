@@ -1,0 +1,245 @@
+#include "RotationChart.h"
+
+#include "pairing/WaitMatrices.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QShortcut>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double MinutesPerHour = 60.0;
+
+struct Palette {
+    QColor flight;
+    QColor wait;
+};
+const Palette MexicoCrew{QColor(0x1F, 0x6F, 0xB4), QColor(0xA9, 0xCB, 0xEA)};
+const Palette AcapulcoCrew{QColor(0xC8, 0x6A, 0x16), QColor(0xF4, 0xCB, 0x9C)};
+
+// The chart's parts within its area: labels on the left, legend and hours above, total below.
+struct Frame {
+    QRectF legend;
+    QRectF plot;
+    QRectF total;
+    double labelWidth;
+};
+
+Frame frameOf(const QRectF& area, const QFontMetricsF& metrics)
+{
+    const double line = metrics.height();
+    Frame frame;
+    frame.labelWidth = metrics.horizontalAdvance(QStringLiteral("15 → o ")) + 8;
+    frame.legend = QRectF(area.left() + 8, area.top() + 6, area.width() - 16, line);
+    frame.total = QRectF(area.left() + 8, area.bottom() - line - 6, area.width() - 16, line);
+    const double top = frame.legend.bottom() + line + 10; // room for the hour labels
+    frame.plot = QRectF(area.left() + 8 + frame.labelWidth, top, area.width() - 24 - frame.labelWidth,
+                        frame.total.top() - 8 - top);
+    return frame;
+}
+
+// The time axis: whole hours from before the first departure to after the last landing.
+std::pair<double, double> timeSpan(const ChartData& data)
+{
+    double first = 0;
+    double last = 0;
+    bool any = false;
+    for (const pairing::Rotation& rotation : data.rotations) {
+        const double start = static_cast<double>(rotation.firstDeparture);
+        const double end = static_cast<double>(rotation.secondDeparture + pairing::FlightTime);
+        first = any ? std::min(first, start) : start;
+        last = any ? std::max(last, end) : end;
+        any = true;
+    }
+    first = std::floor(first / MinutesPerHour) * MinutesPerHour;
+    last = std::ceil(last / MinutesPerHour) * MinutesPerHour;
+    return {first, std::max(last, first + MinutesPerHour)};
+}
+
+QString pairLabel(const ChartData& data, const pairing::Rotation& rotation)
+{
+    const QString acapulco = QString::number(rotation.row + 1);
+    const QString mexico(QChar(pairing::ColumnLetter(data.firstColumn, data.flightCount, rotation.column)));
+    return rotation.basedInMexico ? mexico + QStringLiteral(" → ") + acapulco : acapulco + QStringLiteral(" → ") + mexico;
+}
+
+} // namespace
+
+std::vector<CrewBars> layoutChart(const ChartData& data, const QRectF& plot)
+{
+    std::vector<CrewBars> bars;
+    if (data.rotations.empty())
+        return bars;
+    const auto [start, end] = timeSpan(data);
+    const double perMinute = plot.width() / (end - start);
+    const double rowHeight = plot.height() / static_cast<double>(data.rotations.size());
+    const auto x = [&](double minute) { return plot.left() + (minute - start) * perMinute; };
+    for (std::size_t i = 0; i < data.rotations.size(); ++i) {
+        const pairing::Rotation& rotation = data.rotations[i];
+        const double top = plot.top() + rowHeight * (static_cast<double>(i) + 0.2);
+        const double height = rowHeight * 0.6;
+        const double first = static_cast<double>(rotation.firstDeparture);
+        const double free = first + pairing::FlightTime;
+        const double second = static_cast<double>(rotation.secondDeparture);
+        bars.push_back({QRectF(QPointF(x(first), top), QPointF(x(free), top + height)),
+                        QRectF(QPointF(x(free), top), QPointF(x(second), top + height)),
+                        QRectF(QPointF(x(second), top), QPointF(x(second + pairing::FlightTime), top + height))});
+    }
+    return bars;
+}
+
+void paintChart(QPainter& painter, const QRectF& area, const ChartData& data)
+{
+    painter.save();
+    painter.fillRect(area, Qt::white);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font());
+    if (data.rotations.empty()) {
+        painter.drawText(area, Qt::AlignCenter, QString::fromUtf8("Нет результатов: нажмите Start в главном окне"));
+        painter.restore();
+        return;
+    }
+    const Frame frame = frameOf(area, metrics);
+
+    // Legend.
+    double legendX = frame.legend.left();
+    for (const auto& [palette, caption] : {std::pair{MexicoCrew, "Экипаж из Мехико"}, std::pair{AcapulcoCrew, "Экипаж из Аккапулько"}}) {
+        const QRectF swatch(legendX, frame.legend.top() + 2, frame.legend.height() - 4, frame.legend.height() - 4);
+        painter.fillRect(swatch, palette.flight);
+        const QString text = QString::fromUtf8(caption);
+        painter.drawText(QPointF(swatch.right() + 4, frame.legend.top() + metrics.ascent()), text);
+        legendX = swatch.right() + 4 + metrics.horizontalAdvance(text) + 16;
+    }
+    painter.drawText(QPointF(legendX, frame.legend.top() + metrics.ascent()), QString::fromUtf8("(светлее — ожидание, мин)"));
+
+    // Hour grid: a line at each step, a stronger one at midnight, the hour of the day above.
+    const auto [start, end] = timeSpan(data);
+    const double perMinute = frame.plot.width() / (end - start);
+    const double minGap = metrics.horizontalAdvance(QStringLiteral("00")) + 10;
+    int stepHours = 1;
+    for (int step : {1, 2, 3, 4, 6, 12, 24, 48, 96, 168})
+        if ((stepHours = step) * MinutesPerHour * perMinute >= minGap)
+            break;
+    const double firstHour = std::ceil(start / MinutesPerHour / stepHours) * stepHours;
+    for (double hour = firstHour; hour * MinutesPerHour <= end; hour += stepHours) {
+        const double x = frame.plot.left() + (hour * MinutesPerHour - start) * perMinute;
+        const bool midnight = std::fmod(std::fmod(hour, 24) + 24, 24) == 0;
+        painter.setPen(midnight ? QColor(0x70, 0x70, 0x70) : QColor(0xDD, 0xDD, 0xDD));
+        painter.drawLine(QPointF(x, frame.plot.top()), QPointF(x, frame.plot.bottom()));
+        painter.setPen(Qt::black);
+        const QString label = QString::number(static_cast<long long>(std::fmod(std::fmod(hour, 24) + 24, 24)));
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2, frame.plot.top() - 4), label);
+    }
+
+    // One row per crew.
+    const std::vector<CrewBars> bars = layoutChart(data, frame.plot);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const pairing::Rotation& rotation = data.rotations[i];
+        const Palette& palette = rotation.basedInMexico ? MexicoCrew : AcapulcoCrew;
+        const CrewBars& crew = bars[i];
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(area.left() + 8, crew.wait.top(), frame.labelWidth - 8, crew.wait.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, pairLabel(data, rotation));
+        painter.fillRect(crew.firstFlight, palette.flight);
+        painter.fillRect(crew.wait, palette.wait);
+        painter.fillRect(crew.secondFlight, palette.flight);
+        const QString wait = QString::number(rotation.wait);
+        if (metrics.horizontalAdvance(wait) + 4 <= crew.wait.width())
+            painter.drawText(crew.wait, Qt::AlignCenter, wait);
+    }
+
+    painter.drawText(frame.total, Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8("Суммарное время ожидания: ") + data.total);
+    painter.restore();
+}
+
+RotationChart::RotationChart(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QString::fromUtf8("График смен"));
+    resize(720, 420);
+    setMinimumSize(360, 220);
+    auto* save = new QAction(QString::fromUtf8("Сохранить как…"), this);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &RotationChart::saveAs);
+    auto* close = new QAction(QString::fromUtf8("Закрыть"), this);
+    close->setShortcut(Qt::Key_Escape);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addActions({save, close});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setToolTip(QString::fromUtf8("Ctrl+S — сохранить как PNG или SVG; Escape — закрыть"));
+}
+
+void RotationChart::setData(ChartData data)
+{
+    data_ = std::move(data);
+    update();
+}
+
+void RotationChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintChart(painter, rect(), data_);
+}
+
+bool RotationChart::saveTo(const QString& path, QString& error) const
+{
+    const QRectF area(QPointF(0, 0), size());
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            error = file.errorString();
+            return false;
+        }
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size());
+        svg.setViewBox(area);
+        svg.setTitle(windowTitle());
+        QPainter painter(&svg);
+        painter.setFont(font());
+        paintChart(painter, area, data_);
+        painter.end();
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    const qreal scale = devicePixelRatioF();
+    QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font());
+    paintChart(painter, area, data_);
+    painter.end();
+    if (!image.save(path, "PNG")) {
+        error = QString::fromUtf8("запись PNG не удалась");
+        return false;
+    }
+    return true;
+}
+
+void RotationChart::saveAs()
+{
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("Сохранить график"), QString(),
+                                                QString::fromUtf8("Изображение PNG (*.png);;Рисунок SVG (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    QString error;
+    if (!saveTo(path, error))
+        QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Не удалось сохранить «%1»: %2").arg(path, error));
+}
