@@ -40,16 +40,11 @@ using ColumnSet = std::uint32_t; // bit j stands for matrix column j
 class EqualityMatching {
 public:
     EqualityMatching(const WaitTable& WaitMatrix, const AssignmentSolution& optimum, int n)
-        : columnOfRow_(optimum.columnOfRow)
+        : WaitMatrix_(WaitMatrix), optimum_(optimum), columns_((ColumnSet{1} << n) - 1),
+          columnOfRow_(optimum.columnOfRow)
     {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             rowOfColumn_[columnOfRow_[i]] = i;
-            // Without a branch: which cells are zero is as good as random in tie-heavy matrices.
-            ColumnSet zeros = 0;
-            for (int j = 0; j < n; ++j)
-                zeros |= ColumnSet{WaitMatrix[i][j] - optimum.rowPotential[i] == optimum.columnPotential[j]} << j;
-            zeroColumns_[i] = zeros;
-        }
     }
 
     // Fixes row `row` (the last free row) to column `column` when rows 0..row-1 can still be
@@ -57,7 +52,7 @@ public:
     // leaves everything as it was and returns false.
     bool fix(int row, int column, ColumnSet freeColumns)
     {
-        if (!(zeroColumns_[row] >> column & 1))
+        if (!isTight(row, column))
             return false;
         const int freedColumn = columnOfRow_[row];
         if (freedColumn != column) {
@@ -71,6 +66,28 @@ public:
     }
 
 private:
+    bool isTight(int row, int column) const
+    {
+        return WaitMatrix_[row][column] - optimum_.rowPotential[row] == optimum_.columnPotential[column];
+    }
+
+    // A row's cells in the graph, worked out the first time a path search needs them: most walks
+    // need few rows' whole lists.
+    ColumnSet tightColumns(int row)
+    {
+        if (!(known_ >> row & 1)) {
+            // Without a branch (which cells are tight is as good as random in tie-heavy matrices)
+            // and over all fifteen columns, a fixed count the compiler unrolls.
+            const std::int64_t rowPotential = optimum_.rowPotential[row];
+            ColumnSet tight = 0;
+            for (int j = 0; j < MaxFlights; ++j)
+                tight |= ColumnSet{WaitMatrix_[row][j] - rowPotential == optimum_.columnPotential[j]} << j;
+            tightColumns_[row] = tight & columns_;
+            known_ |= ColumnSet{1} << row;
+        }
+        return tightColumns_[row];
+    }
+
     // Breadth-first search for an alternating path from `startRow` (whose column is being taken)
     // to `target` (the only free column) over `allowed`; on success the path is flipped.
     bool augment(int startRow, int target, ColumnSet allowed)
@@ -83,7 +100,7 @@ private:
         ColumnSet unseen = allowed;
         while (head < tail) {
             const int row = queue[head++];
-            for (ColumnSet next = zeroColumns_[row] & unseen; next; next &= next - 1) {
+            for (ColumnSet next = tightColumns(row) & unseen; next; next &= next - 1) {
                 const int column = std::countr_zero(next);
                 unseen &= ~(ColumnSet{1} << column);
                 reachedFrom[column] = row;
@@ -110,7 +127,11 @@ private:
         }
     }
 
-    std::array<ColumnSet, MaxFlights> zeroColumns_{};
+    const WaitTable& WaitMatrix_;
+    const AssignmentSolution& optimum_;
+    const ColumnSet columns_;
+    std::array<ColumnSet, MaxFlights> tightColumns_{};
+    ColumnSet known_ = 0; // rows whose tightColumns_ are worked out
     Pairing columnOfRow_;
     Pairing rowOfColumn_{};
 };
