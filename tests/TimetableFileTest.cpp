@@ -1,0 +1,139 @@
+#include "timetablefile/TimetableFile.h"
+
+#include "pairing/Hours.h"
+#include "pairing/DefaultTimetable.h"
+#include "pairing/MemoryWindow.h"
+#include "pairing/StartRun.h"
+
+#include "ExpectedResults.h"
+
+#include <gtest/gtest.h>
+
+using namespace timetablefile;
+
+namespace {
+
+TimetableCells cellsOf(std::string count, std::vector<std::string> ma, std::vector<std::string> am)
+{
+    TimetableCells cells;
+    cells.count = std::move(count);
+    cells.ma.fill(" ");
+    cells.am.fill(" ");
+    std::copy(ma.begin(), ma.end(), cells.ma.begin());
+    std::copy(am.begin(), am.end(), cells.am.begin());
+    return cells;
+}
+
+TimetableCells read(std::string_view bytes, std::string_view separator)
+{
+    auto result = readTimetable(bytes, separator);
+    if (const auto* error = std::get_if<FileError>(&result))
+        ADD_FAILURE() << "line " << error->line << ": " << error->what;
+    return std::get_if<TimetableCells>(&result) ? std::get<TimetableCells>(result) : TimetableCells{};
+}
+
+// Every kind of cell comes back exactly as typed, under either separator.
+TEST(TimetableFile, SaveThenOpenRestoresEveryCell)
+{
+    const std::vector<std::string> kinds = {
+        "6", "7.5", " 5 ", " ", "", "x", "'quoted", "1,2", "say \"hi\"", "Мехико", "1e1", "-0.5", ".", "7,5", "2.1.3", "a\nb"};
+    for (const char* separator : {".", ","}) {
+        SCOPED_TRACE(separator);
+        const TimetableCells typed = cellsOf("15", kinds, {"5.5", "", " ", "9"});
+        const std::string file = writeTimetable(typed, separator);
+        EXPECT_EQ(read(file, separator), typed) << file;
+    }
+}
+
+TEST(TimetableFile, NumbersTravelBetweenSeparators)
+{
+    const TimetableCells german = cellsOf("3", {"7,5", "24,5", "1,5e1"}, {"6", "x", "7.5"});
+    const std::string file = writeTimetable(german, ",");
+    EXPECT_NE(file.find("Мехико-Аккапулько,7.5,24.5,1.5e1"), std::string::npos) << file;
+    EXPECT_NE(file.find("Аккапулько-Мехико,6,x,'7.5"), std::string::npos) << file; // 7.5 was text there
+    const TimetableCells plain = read(file, ".");
+    EXPECT_EQ(plain.ma[0], "7.5");
+    EXPECT_EQ(pairing::hoursToMinutes(plain.ma[2], "."), pairing::hoursToMinutes(german.ma[2], ","));
+    EXPECT_EQ(plain.am[2], "7.5"); // kept as it stood, though it reads as a number here
+    EXPECT_EQ(plain.count, "3");
+}
+
+TEST(TimetableFile, ReadsWhatSpreadsheetsWrite)
+{
+    // A byte order mark, padded lines, quoted fields, CRLF, lines in another order, blank lines.
+    const std::string file = "\xEF\xBB\xBF" "Аккапулько-Мехико,\"5.5\",9,,,\r\n\r\n"
+                             "\"Мехико-Аккапулько\",6,\"7.5\",,,,,,\r\n"
+                             "Количество рейсов,2,,,\r\n";
+    const TimetableCells cells = read(file, ".");
+    EXPECT_EQ(cells.count, "2");
+    EXPECT_EQ(cells.ma[1], "7.5");
+    EXPECT_EQ(cells.ma[2], " ");
+    EXPECT_EQ(cells.am[0], "5.5");
+}
+
+TEST(TimetableFile, RefusesBadFilesNamingTheLine)
+{
+    const std::string good = "Количество рейсов,5\nМехико-Аккапулько,6\nАккапулько-Мехико,5.5\n";
+    struct Case {
+        std::string bytes;
+        std::size_t line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"hello, world\n", 1, "неизвестная строка «hello»"},
+        {"", 0, "нет строки «Количество рейсов»"},
+        {"Количество рейсов,5\nМехико-Аккапулько,6\n", 0, "нет строки «Аккапулько-Мехико»"},
+        {good + "Мехико-Аккапулько,7\n", 4, "повторяется"},
+        {"Количество рейсов,16\n", 1, "от 2 до 15"},
+        {"Количество рейсов,1\n", 1, "от 2 до 15"},
+        {"Количество рейсов,five\n", 1, "от 2 до 15"},
+        {"Количество рейсов,5,6\n", 1, "от 2 до 15"},
+        {"Количество рейсов,5\nМехико-Аккапулько,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n", 2, "больше 15"},
+        {"Количество рейсов,5\nМехико-Аккапулько,\"6\n", 2, "кавычка"},
+        {"Количество рейсов,5\nМехико-Аккапулько,6\"7\n", 2, "кавычка"},
+        {"Количество рейсов,5\n\xFF\xFE\n", 2, "UTF-8"},
+        {"Количество рейсов,5\nМехико-Аккапулько,\xC0\x80\n", 2, "UTF-8"}, // an overlong NUL
+        {std::string("Количество рейсов,5\n\n") + std::string("\0\1\2", 3), 3, "двоичные"},
+        {std::string(MaxFileBytes + 1, '1'), 0, "1 МиБ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 60));
+        const auto result = readTimetable(c.bytes, ".");
+        ASSERT_TRUE(std::holds_alternative<FileError>(result));
+        const FileError& error = std::get<FileError>(result);
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_NE(error.what.find(c.says), std::string::npos) << error.what;
+    }
+    EXPECT_EQ(describe({3, "что-то не так"}, "a.csv"), "Не удаётся открыть «a.csv», строка 3: что-то не так");
+}
+
+TEST(TimetableFile, CsvRecordsAndTheirLines)
+{
+    const auto parsed = parseCsv("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x\nlast");
+    ASSERT_TRUE(std::holds_alternative<std::vector<CsvLine>>(parsed));
+    const auto& lines = std::get<std::vector<CsvLine>>(parsed);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
+    EXPECT_EQ(lines[1].fields, (std::vector<std::string>{"two\nlines", "x"}));
+    EXPECT_EQ(lines[2].number, 4u);
+    EXPECT_EQ(csvField(" padded"), "\" padded\"");
+    EXPECT_EQ(csvField("plain"), "plain");
+}
+
+TEST(TimetableFile, ResultsAsTheWindowShowsThem)
+{
+    pairing::MemoryWindow window;
+    pairing::labelGrids(window.GridMA, window.GridAM, window.GridRez);
+    pairing::loadDefaultTimetable(window.EditKol, window.GridMA, window.GridAM, ".");
+    pairing::RunState state;
+    pairing::RunControls controls = window.controls(".");
+    const auto outcome = pairing::BtnStartClick(state, controls);
+    const std::string csv = writeResults(state, std::get<pairing::RunSummary>(outcome));
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n\r\n")),
+              "\"Матрица ожидания, мин\",1,2,3,4,5\r\nd,270,240,840,1050,1380\r\ne,780,570,510,720,1050\r\n"
+              "a,1110,900,540,330,720\r\nb,1200,990,630,300,630\r\nc,1440,1230,870,660,330");
+    EXPECT_NE(csv.find("Отпр,Возвр\r\nd,1\r\n2,e\r\n3,a\r\nb,4\r\n5,c\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("Суммарное время ожидания," + expected::DefaultTimetable.totalLine), std::string::npos);
+}
+
+} // namespace
