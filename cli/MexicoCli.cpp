@@ -4,12 +4,14 @@
 #include "Results.h"
 
 #include "pairing/DefaultTimetable.h"
+#include "timetablefile/TimetableFile.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -57,10 +59,12 @@ const char* const Description =
     "Pairs the flights of the Mexico City - Acapulco shuttle into crew rotations, as the\n"
     "window's Start button does, and prints the waiting-time matrix, the pairs and the total.\n"
     "\n"
-    "Without --ma and --am the built-in five-flight timetable is used. Otherwise both\n"
-    "timetables come from the options: whitespace-separated departure hours, read exactly as\n"
-    "the window reads its cells, with the decimal separator of the locale (LC_ALL/LC_NUMERIC;\n"
-    "'.' under the C locale). Cells beyond the count are ignored; a missing cell is blank.\n"
+    "Without --ma, --am or --file the built-in five-flight timetable is used. Otherwise the\n"
+    "timetables come from the options, whitespace-separated departure hours, or from a\n"
+    "timetable file the window saved (--file), read exactly as the window reads its cells,\n"
+    "with the decimal separator of the locale (LC_ALL/LC_NUMERIC; '.' under the C locale).\n"
+    "Cells beyond the count are ignored; a missing cell is blank. --format csv prints the\n"
+    "results as the window's Export results writes them.\n"
     "\n"
     "--jsonl reads one timetable per line as JSON, {\"ma\": [...], \"am\": [...], \"count\": n}\n"
     "(cells as strings or numbers, count optional), from FILE or, without one or with '-',\n"
@@ -68,9 +72,28 @@ const char* const Description =
     "\"line\" number, or {\"line\": n, \"error\": \"...\"} for a line it cannot run.\n"
     "\n"
     "Exit status: 0 results printed, 1 invalid timetable (with --jsonl: any line failed),\n"
-    "2 usage error.";
+    "2 usage error or a file that cannot be read.";
 
-constexpr const char* Usage = "usage: mexico-cli [--ma CELLS --am CELLS] [--count N] [--json] | --jsonl [FILE]";
+constexpr const char* Usage =
+    "usage: mexico-cli [--ma CELLS --am CELLS | --file FILE] [--count N] [--format text|json|csv] | --jsonl [FILE]";
+
+// A file's bytes, at most one more than a timetable file may hold; nothing when unreadable.
+std::optional<std::string> fileBytes(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "файл не найден или недоступен для чтения";
+        return std::nullopt;
+    }
+    std::string bytes(timetablefile::MaxFileBytes + 1, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad()) {
+        error = "ошибка чтения";
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return bytes;
+}
 
 } // namespace
 
@@ -88,11 +111,21 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
     auto* countOption =
         app.add_option("--count", count, "Number of flights per direction, 2..15 (default: the number of --ma cells).")
             ->type_name("N");
-    auto* jsonOption = app.add_flag("--json", json, "Print the results as one JSON object.");
+    std::string timetableFile;
+    std::string format = "text";
+    auto* fileOption = app.add_option("--file", timetableFile, "Read both timetables and the count from a timetable file.")
+                           ->type_name("FILE");
+    auto* formatOption = app.add_option("--format", format, "Print the results as text (default), json or csv.")
+                             ->type_name("text|json|csv")
+                             ->check(CLI::IsMember({"text", "json", "csv"}));
+    auto* jsonOption = app.add_flag("--json", json, "The same as --format json.");
+    fileOption->excludes(maOption)->excludes(amOption);
+    jsonOption->excludes(formatOption);
     auto* batchOption = app.add_option("--jsonl", batchFile, "Run one timetable per JSON line of FILE (default: standard input).")
                             ->type_name("[FILE]")
                             ->expected(0, 1);
     batchOption->excludes(maOption)->excludes(amOption)->excludes(countOption)->excludes(jsonOption);
+    batchOption->excludes(fileOption)->excludes(formatOption);
 
     const auto usageError = [&](const std::string& why) {
         err << "mexico-cli: " << why << " (" << Usage << "; see --help)\n";
@@ -119,9 +152,30 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
         return cli::runBatch(file, out, decimalSeparator, flushEachLine) ? 1 : 0;
     }
 
+    if (json)
+        format = "json";
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
-    if (maOption->count() > 0 || amOption->count() > 0) {
+    if (fileOption->count() > 0) {
+        std::string error;
+        const std::optional<std::string> bytes = fileBytes(timetableFile, error);
+        if (!bytes)
+            return usageError(timetablefile::describe({0, error}, timetableFile));
+        const auto opened = timetablefile::readTimetable(*bytes, decimalSeparator);
+        if (const auto* fault = std::get_if<timetablefile::FileError>(&opened))
+            return usageError(timetablefile::describe(*fault, timetableFile));
+        const auto& cells = std::get<timetablefile::TimetableCells>(opened);
+        for (int col = 0; col < TimetableColumns; ++col) {
+            window.GridMA.setCell(col, 1, cells.ma[col]);
+            window.GridAM.setCell(col, 1, cells.am[col]);
+        }
+        window.EditKol.setText(cells.count);
+        if (countOption->count() > 0) {
+            if (count < MinFlights || count > MaxFlights)
+                return usageError("the count must be an integer from 2 to 15, not " + std::to_string(count));
+            window.EditKol.setText(std::to_string(count));
+        }
+    } else if (maOption->count() > 0 || amOption->count() > 0) {
         cli::TimetableCells cells{splitCells(ma), splitCells(am), std::nullopt};
         if (countOption->count() > 0)
             cells.count = count;
@@ -148,12 +202,14 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
         err << cli::invalidTimetableMessage() << '\n';
         return 1;
     }
-    if (json) {
+    if (format == "json") {
         std::string line;
         cli::appendResultJson(line, state, *summary);
         out << line << '\n';
-    }
-    else
+    } else if (format == "csv") {
+        out << timetablefile::writeResults(state, *summary);
+    } else {
         printText(out, window, state.FlightCount);
+    }
     return 0;
 }

@@ -104,6 +104,30 @@ TEST(MexicoCli, SmallestTotalBesideTheShortcut)
     EXPECT_EQ(result.parsed()["smallestTotal"], 2880);
 }
 
+// A timetable file from the window, in each output format; a bad file is a usage error that
+// names the file and the line.
+TEST(MexicoCli, TimetableFilesAndFormats)
+{
+    const std::string file = std::string(TEST_DATA_DIR) + "/three-flights.csv";
+    const CliResult json = runCli({"--file", file, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    expectResult(json.parsed(), expected::ThreeFlights);
+    EXPECT_EQ(runCli({"--file", file, "--json"}).out, json.out);
+    EXPECT_EQ(runCli({"--file", file, "--format", "json"}, ",").status, 0); // read with the comma too
+
+    const CliResult csv = runCli({"--file", file, "--format", "csv"});
+    EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")), "\"Матрица ожидания, мин\",1,2,3");
+    EXPECT_NE(csv.out.find("Суммарное время ожидания," + expected::ThreeFlights.totalLine), std::string::npos);
+    EXPECT_NE(runCli({"--file", file}).out.find(expected::ThreeFlights.totalLine), std::string::npos);
+
+    const CliResult bad = runCli({"--file", std::string(TEST_DATA_DIR) + "/timetables.jsonl"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("timetables.jsonl», строка 1: неизвестная строка"), std::string::npos) << bad.err;
+    EXPECT_EQ(runCli({"--file", "/nonexistent/t.csv"}).status, 2);
+    EXPECT_EQ(runCli({"--file", file, "--ma", "1 2"}).status, 2);
+    EXPECT_EQ(runCli({"--format", "xml"}).status, 2);
+}
+
 TEST(MexicoCli, InvalidTimetableAndUsageErrors)
 {
     const CliResult invalid = runCli({"--ma", "6 x", "--am", "5 9"});
