@@ -122,7 +122,7 @@ TEST(MexicoCli, TimetableFilesAndFormats)
 
     const CliResult bad = runCli({"--file", std::string(TEST_DATA_DIR) + "/timetables.jsonl"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("timetables.jsonl», строка 1: неизвестная строка"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("timetables.jsonl», строка 1: кавычка"), std::string::npos) << bad.err;
     EXPECT_EQ(runCli({"--file", "/nonexistent/t.csv"}).status, 2);
     EXPECT_EQ(runCli({"--file", file, "--ma", "1 2"}).status, 2);
     EXPECT_EQ(runCli({"--format", "xml"}).status, 2);
