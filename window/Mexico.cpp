@@ -101,7 +101,6 @@ void showErrorReport(QWidget* parent, const char* what)
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QString::fromUtf8("Расписание"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -136,6 +135,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
     restoring_ = false;
     recorded_ = snapshot();
+    saved_ = recorded_; // edits from start-up on count as unsaved
+    updateTitle();
+    setAcceptDrops(true);
     connect(GridMA, &StringGrid::edited, this, [this] { recordChange(QString::fromUtf8("Правка расписания")); });
     connect(GridAM, &StringGrid::edited, this, [this] { recordChange(QString::fromUtf8("Правка расписания")); });
     connect(EditKol, &QSpinBox::valueChanged, this, [this] { recordChange(QString::fromUtf8("Количество рейсов")); });
@@ -145,10 +147,28 @@ void TForm1::createMenu()
 {
     File = menuBar()->addMenu(QStringLiteral("File"));
     File->setObjectName("File");
+    Open = File->addAction(QStringLiteral("Open…"), this, &TForm1::openClick);
+    Open->setObjectName("Open");
+    Open->setShortcut(QKeySequence::Open);
+    Save = File->addAction(QStringLiteral("Save"), this, &TForm1::saveClick);
+    Save->setObjectName("Save");
+    Save->setShortcut(QKeySequence::Save);
+    SaveAs = File->addAction(QStringLiteral("Save As…"), this, &TForm1::saveAsClick);
+    SaveAs->setObjectName("SaveAs");
+    SaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ExportResults = File->addAction(QStringLiteral("Export results…"), this, &TForm1::exportResultsClick);
+    ExportResults->setObjectName("ExportResults");
+    ExportResults->setEnabled(false);
+    Print = File->addAction(QStringLiteral("Print…"), this, &TForm1::printClick);
+    Print->setObjectName("Print");
+    Print->setShortcut(QKeySequence::Print);
+    Print->setEnabled(false);
+    File->addSeparator();
     Load = File->addAction(QStringLiteral("Default"), this, &TForm1::LoadClick);
     Load->setObjectName("Load");
     Reset = File->addAction(QStringLiteral("Reset"), this, &TForm1::ResetClick);
     Reset->setObjectName("Reset");
+    File->addSeparator();
     Exit = File->addAction(QStringLiteral("Exit"), this, &TForm1::ExitClick);
     Exit->setObjectName("Exit");
     // The menu bar from the keyboard: F10 opens File, and the arrows go on from there.
@@ -238,6 +258,7 @@ void TForm1::restoreSnapshot(const TimetableSnapshot& state)
     EditKol->setText(state.count);
     restoring_ = !recording;
     recorded_ = snapshot();
+    updateTitle();
 }
 
 void TForm1::recordChange(const QString& what)
@@ -249,6 +270,7 @@ void TForm1::recordChange(const QString& what)
         return;
     undoStack_->push(new TimetableChange(*this, recorded_, now, what));
     recorded_ = std::move(now);
+    updateTitle();
 }
 
 void TForm1::createControls()
@@ -351,6 +373,9 @@ void TForm1::startRun()
     GridRez->clearNotes();
     statusBar()->clearMessage();
     chartData_ = ChartData{};
+    results_.reset();
+    ExportResults->setEnabled(false);
+    Print->setEnabled(false);
     CountFieldText count(*EditKol);
     LineEditText total(*LabeledEdit);
     MessageBoxOwner owner(*this);
@@ -361,6 +386,9 @@ void TForm1::startRun()
 
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         explainResults(*summary);
+        results_ = *summary;
+        ExportResults->setEnabled(true);
+        Print->setEnabled(true);
         // Tell a screen reader the new total, which appears away from the focus.
         LabeledEdit->setAccessibleDescription(LabeledEdit->text());
         QAccessibleEvent announcement(LabeledEdit, QAccessible::Alert);

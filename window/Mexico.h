@@ -8,10 +8,13 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QPagedPaintDevice;
 class QUndoStack;
 
 // The standard report of an error that escaped a command: a modal box with the error's text.
@@ -39,6 +42,11 @@ public:
     QLineEdit* LabeledEdit;
     QLabel* LabeledEditLabel;
     QMenu* File;
+    QAction* Open;
+    QAction* Save;
+    QAction* SaveAs;
+    QAction* ExportResults;
+    QAction* Print;
     QAction* Load;
     QAction* Reset;
     QAction* Exit;
@@ -59,6 +67,9 @@ public:
     // What outlives a run: the count, the matrix, the best total and pairing.
     const pairing::RunState& runState() const { return runState_; }
     QUndoStack& undoStack() { return *undoStack_; }
+    // The timetable file last opened or saved; empty before either.
+    const QString& currentFile() const { return currentFile_; }
+
     // The rotation chart window, once opened.
     RotationChart* rotationChart() const { return chart_; }
 
@@ -70,8 +81,24 @@ public slots:
     void ExitClick();
     void openRotationChart();
 
+    // Files. Each says what went wrong in a message box and then changes nothing.
+    void openClick();
+    bool saveClick();
+    bool saveAsClick();
+    void exportResultsClick();
+    void printClick();
+    bool openFile(const QString& path);
+    bool saveFile(const QString& path);
+    bool exportResults(const QString& path);
+    // Draws the page Print… prints: both timetables, the matrix with the chosen pairs marked,
+    // the pairs, the total and the rotation chart.
+    void printResults(QPagedPaintDevice& device);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TimetableChange;
@@ -91,10 +118,20 @@ private:
     void restoreSnapshot(const TimetableSnapshot& state);
     void recordChange(const QString& what);
 
+    // Whether the timetables differ from the file last opened or saved (or from start-up), shown
+    // by the title's mark; and the question before discarding such changes.
+    void updateTitle();
+    bool maybeSave();
+    void showFileError(const QString& text);
+    QString fileDialogFolder() const;
+
     pairing::RunState runState_;
     QUndoStack* undoStack_;
     TimetableSnapshot recorded_;
     bool restoring_ = false;
     ChartData chartData_;
     RotationChart* chart_ = nullptr;
+    std::optional<pairing::RunSummary> results_; // of the run whose results are shown
+    TimetableSnapshot saved_;
+    QString currentFile_;
 };

@@ -16,6 +16,10 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
 #include <QTimer>
 #include <QToolTip>
 
@@ -49,10 +53,13 @@ Texts qTexts(const expected::Texts& rows)
     return out;
 }
 
-// Answers the next modal message box with OK, and keeps what it showed.
+// Answers the next modal message box with OK (or another button), and keeps what it showed.
 class MessageCatcher {
 public:
-    MessageCatcher() { QTimer::singleShot(0, [this] { answer(50); }); }
+    explicit MessageCatcher(QMessageBox::StandardButton reply = QMessageBox::Ok) : reply_(reply)
+    {
+        QTimer::singleShot(0, [this] { answer(50); });
+    }
 
     bool seen = false;
     QString caption;
@@ -76,8 +83,10 @@ private:
         icon = box->icon();
         buttons = box->buttons();
         owner = box->parentWidget();
-        box->button(QMessageBox::Ok)->click();
+        box->button(reply_)->click();
     }
+
+    QMessageBox::StandardButton reply_;
 };
 
 class WindowTest : public ::testing::Test {
@@ -123,7 +132,8 @@ protected:
 
 TEST_F(WindowTest, StartUpState)
 {
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Расписание"));
+    EXPECT_EQ(form.windowTitle().remove("[*]"), QString::fromUtf8("Расписание"));
+    EXPECT_FALSE(form.isWindowModified());
     EXPECT_EQ(form.centralWidget()->size(), QSize(687, 426));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form.File->title(), "File");
@@ -703,6 +713,160 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     form.Load->trigger(); // the chart follows the next run
     clickStart();
     EXPECT_EQ(chart->data().rotations.size(), 5u);
+}
+
+// A timetable survives Save, changes and Open exactly; the title shows the file and the mark.
+TEST_F(WindowTest, SaveAndOpenTimetableFiles)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("work.csv");
+    setTimetable("7", {"6", " ", "x", "7.5", "", "'quoted", "1,2"}, {"5.5", "9"});
+    EXPECT_TRUE(form.isWindowModified()); // edits since start-up count
+    ASSERT_TRUE(form.saveFile(path));
+    EXPECT_FALSE(form.isWindowModified());
+    EXPECT_TRUE(form.windowTitle().contains("work.csv"));
+    const QStringList typed = qStrings(std::vector<std::string>{"6", " ", "x", "7.5", "", "'quoted", "1,2"});
+
+    form.Reset->trigger();
+    EXPECT_TRUE(form.isWindowModified());
+    ASSERT_TRUE(form.openFile(path)); // the question before opening belongs to the menu command
+    EXPECT_EQ(form.EditKol->text(), "7");
+    for (int col = 0; col < typed.size(); ++col)
+        EXPECT_EQ(form.GridMA->cell(col, 1), typed[col]) << col;
+    EXPECT_EQ(form.GridAM->cell(1, 1), "9");
+    EXPECT_EQ(form.GridAM->cell(2, 1), "15");
+    EXPECT_FALSE(form.isWindowModified());
+    form.Undo->trigger(); // opening is one step of undo
+    EXPECT_EQ(form.GridMA->cell(2, 1), "11.5");
+    EXPECT_TRUE(form.isWindowModified());
+
+    // A save that cannot be made says why and changes nothing.
+    MessageCatcher failure;
+    EXPECT_FALSE(form.saveFile(folder.filePath("missing/folder/x.csv")));
+    EXPECT_TRUE(failure.seen);
+    EXPECT_TRUE(failure.text.contains("x.csv"));
+    EXPECT_EQ(form.currentFile(), QFileInfo(path).absoluteFilePath());
+}
+
+// Bad files are refused with a message naming the file and the line; nothing changes.
+TEST_F(WindowTest, BadFilesChangeNothing)
+{
+    clickStart();
+    const QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"notes.csv", "shopping list\nmilk,eggs\n", "строка 1"},
+        {"wide.csv", QString::fromUtf8("Количество рейсов,5\nМехико-Аккапулько,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n").toUtf8(), "строка 2"},
+        {"count.csv", QString::fromUtf8("Количество рейсов,40\n").toUtf8(), "строка 1"},
+        {"latin1.csv", "Количество рейсов,5\n\xE9\n", "строка 2"},
+        {"binary.csv", QByteArray("\x7F" "ELF\0\0\1", 7), "строка 1"},
+        {"huge.csv", QByteArray((1 << 20) + 10, '1'), "1 МиБ"},
+    };
+    const QString before = form.GridMA->cell(0, 1) + form.EditKol->text() + form.GridTW->cell(1, 1) + form.LabeledEdit->text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(folder.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        MessageCatcher message;
+        EXPECT_FALSE(form.openFile(file.fileName()));
+        EXPECT_TRUE(message.seen);
+        EXPECT_TRUE(message.text.contains(c.name)) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QString::fromUtf8(c.says))) << message.text.toStdString();
+        EXPECT_EQ(form.GridMA->cell(0, 1) + form.EditKol->text() + form.GridTW->cell(1, 1) + form.LabeledEdit->text(), before);
+    }
+    MessageCatcher missing;
+    EXPECT_FALSE(form.openFile(folder.filePath("nowhere.csv")));
+    EXPECT_TRUE(missing.text.contains("nowhere.csv"));
+}
+
+// Exit and Open ask before unsaved changes are lost; Cancel keeps everything, Discard goes on.
+TEST_F(WindowTest, UnsavedChangesAreNeverLostWithoutAQuestion)
+{
+    form.GridMA->setCell(0, 1, "8");
+    form.GridMA->edited();
+    ASSERT_TRUE(form.isWindowModified());
+    {
+        MessageCatcher question(QMessageBox::Cancel);
+        form.Exit->trigger();
+        EXPECT_TRUE(question.seen);
+        EXPECT_EQ(question.buttons.size(), 3);
+        EXPECT_TRUE(form.isVisible());
+    }
+    {
+        MessageCatcher question(QMessageBox::Cancel);
+        form.Open->trigger(); // cancelled before any file dialog
+        EXPECT_TRUE(question.seen);
+        EXPECT_EQ(form.GridMA->cell(0, 1), "8");
+    }
+    MessageCatcher question(QMessageBox::Discard);
+    form.close();
+    EXPECT_TRUE(question.seen);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// A file dropped on the window opens, as `mexico FILE` does at start-up.
+TEST_F(WindowTest, DroppedFileOpens)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("dropped.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString::fromUtf8("Количество рейсов,3\nМехико-Аккапулько,18.5,19,20.5\nАккапулько-Мехико,7.5,10.5,22\n").toUtf8());
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(form.EditKol->text(), "3");
+    EXPECT_EQ(form.GridMA->cell(0, 1), "18.5");
+    EXPECT_TRUE(form.windowTitle().contains("dropped.csv"));
+}
+
+// Export and Print follow the results shown: off before a run and after a refused one, on
+// after Reset; the printed page holds the timetables, the matrix, the pairs and the total.
+TEST_F(WindowTest, ExportAndPrintTheResults)
+{
+    EXPECT_FALSE(form.ExportResults->isEnabled());
+    EXPECT_FALSE(form.Print->isEnabled());
+    clickStart();
+    form.Reset->trigger();
+    EXPECT_TRUE(form.ExportResults->isEnabled());
+    EXPECT_TRUE(form.Print->isEnabled());
+
+    const QTemporaryDir folder;
+    ASSERT_TRUE(form.exportResults(folder.filePath("results.csv")));
+    QFile exported(folder.filePath("results.csv"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(exported.readAll());
+    EXPECT_TRUE(csv.startsWith(QString::fromUtf8("\"Матрица ожидания, мин\",1,2,3,4,5\r\nd,270,240,840,1050,1380")));
+    EXPECT_TRUE(csv.contains(QString::fromUtf8("Суммарное время ожидания,2010=33 часа(ов)")));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("page.pdf"));
+    form.printResults(printer);
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", folder.filePath("page.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* text : {"Расписание Мехико-Аккапулько", "24.5", "Матрица ожидания", "1380", "Отпр", "Возвр",
+                             "2010=33 часа(ов)", "Экипаж из Мехико"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+
+    setTimetable("5", {"x"}, {});
+    MessageCatcher message;
+    clickStart();
+    EXPECT_FALSE(form.ExportResults->isEnabled());
+    EXPECT_FALSE(form.Print->isEnabled());
 }
 
 // Whatever a cell holds, Start ends with the results or the message, and the window carries on.
