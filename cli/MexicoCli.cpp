@@ -119,6 +119,7 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
                              ->type_name("text|json|csv")
                              ->check(CLI::IsMember({"text", "json", "csv"}));
     auto* jsonOption = app.add_flag("--json", json, "The same as --format json.");
+    app.set_version_flag("--version", MEXICO_VERSION, "Print the version and exit.");
     fileOption->excludes(maOption)->excludes(amOption);
     jsonOption->excludes(formatOption);
     auto* batchOption = app.add_option("--jsonl", batchFile, "Run one timetable per JSON line of FILE (default: standard input).")
@@ -138,6 +139,9 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << "mexico-cli " << MEXICO_VERSION << '\n';
         return 0;
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());

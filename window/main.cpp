@@ -1,6 +1,7 @@
 #include "Mexico.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -8,11 +9,42 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
 #include <exception>
+#include <string>
+
+namespace {
+
+const char* const Help =
+    "Usage: mexico [FILE]\n"
+    "Opens the window of the Mexico City - Acapulco crew pairing program: type the two\n"
+    "timetables, press Start, and it shows the waiting-time matrix, the pairs and the total.\n"
+    "FILE, a timetable file the window saved, is opened at start-up.\n"
+    "\n"
+    "  -h, --help     print this help and exit\n"
+    "      --version  print the version and exit\n"
+    "\n"
+    "The command line mexico-cli runs the same computation without a window.\n";
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // Answered before any window system is needed, so that they work anywhere.
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--version") {
+            std::printf("mexico %s\n", MEXICO_VERSION);
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(Help, stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shuttle.Mexico.svg")));
     // Nothing is written anywhere but where the user saves: what Qt's own dialogs remember
     // (the last folder, the dialog's size) goes to a folder that is gone when the program ends.
     const QTemporaryDir forgotten;

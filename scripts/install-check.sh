@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian packages, installs them as a user would (apt-get install ./…deb), runs the
+# installed mexico-cli on the default timetable and the installed mexico under Xvfb with the
+# keyboard-only smoke test, checks the manual page and the menu entry, and removes them again.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+"$root/scripts/package.sh"
+packages=("$root"/build-package/mexico-cli_*.deb "$root"/build-package/mexico_*.deb)
+trap '$sudo apt-get remove -y -qq mexico mexico-cli >/dev/null 2>&1 || true' EXIT
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${packages[@]}" >/dev/null
+
+echo "installed: $(/usr/bin/mexico-cli --version), $(/usr/bin/mexico --version)"
+/usr/bin/mexico-cli | grep -q '2010=33 часа(ов)' || { echo "installed mexico-cli gave no default results"; exit 1; }
+test -f /usr/share/man/man1/mexico-cli.1.gz && test -f /usr/share/man/man1/mexico.1.gz
+if command -v man >/dev/null; then man -w mexico-cli >/dev/null; fi
+test -f /usr/share/applications/ru.shuttle.Mexico.desktop
+test -f /usr/share/icons/hicolor/scalable/apps/ru.shuttle.Mexico.svg
+xvfb-run --auto-servernum "$root/tests/window/smoke.sh" /usr/bin/mexico
+
+DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq mexico mexico-cli >/dev/null
+trap - EXIT
+if [ -e /usr/bin/mexico ] || [ -e /usr/bin/mexico-cli ]; then
+  echo "the packages left their programs behind"
+  exit 1
+fi
+echo "packages installed, used and removed"
