@@ -101,6 +101,7 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
                  std::ostream& out, std::ostream& err, bool flushEachLine)
 {
     CLI::App app(Description, "mexico-cli");
+    app.allow_windows_style_options(false); // on Windows too "/data/t.csv" is a path, not an option
     std::string ma;
     std::string am;
     int count = 0;

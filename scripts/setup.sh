@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the program need, when missing,
-# then configures and builds the project into build/ (or $BUILD_DIR).
+# Installs the Debian packages that the build, the tests and the program need (and any named in
+# $EXTRA_PACKAGES), when missing, then configures and builds the project into build/ (or
+# $BUILD_DIR) with $CMAKE_ARGS.
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,10 @@ packages=(
   qt6-svg-dev                    # Qt SVG: saving the rotation chart as SVG
   fonts-dejavu-core fonts-liberation  # sans fonts for the window's Latin and Cyrillic texts
 )
+
+# A caller may need more, such as the Windows cross-build's toolchain and Wine.
+read -r -a extra <<<"${EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

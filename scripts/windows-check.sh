@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Cross-builds the computation, mexico-cli and their tests for 64-bit Windows with Debian's
+# MinGW-w64 toolchain into build-windows/, and runs the engine's tests and the command-line
+# cases under Wine. (The window is not built here: Qt for Windows is not on these machines.)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-windows"
+EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64" BUILD_DIR="$build" \
+  CMAKE_ARGS="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake -DMEXICO_WINDOWS_CHECK=ON" \
+  "$root/scripts/setup.sh"
+
+export WINEDEBUG=-all WINEPREFIX="$build/wine-prefix"
+# One Wine server for all the test processes, instead of one start-up each.
+wineserver -p || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot --init >/dev/null 2>&1 || true
+ctest --test-dir "$build" --output-on-failure --timeout 300
