@@ -18,7 +18,8 @@
 // over the free columns, kept as bit masks, mends it or proves that nothing can.
 //
 // Cost: the O(n^3) solve, then at most n(n+1)/2 children, each rejected at once by its cell's
-// reduced cost or tested by one path search of O(n) mask operations.
+// reduced cost or tested by one path search that looks at each free row's unreached columns
+// once, O(n^2); O(n^4) at worst.
 
 #include "PairingSearch.h"
 
@@ -40,8 +41,7 @@ using ColumnSet = std::uint32_t; // bit j stands for matrix column j
 class EqualityMatching {
 public:
     EqualityMatching(const WaitTable& WaitMatrix, const AssignmentSolution& optimum, int n)
-        : WaitMatrix_(WaitMatrix), optimum_(optimum), columns_((ColumnSet{1} << n) - 1),
-          columnOfRow_(optimum.columnOfRow)
+        : WaitMatrix_(WaitMatrix), optimum_(optimum), columnOfRow_(optimum.columnOfRow)
     {
         for (int i = 0; i < n; ++i)
             rowOfColumn_[columnOfRow_[i]] = i;
@@ -71,37 +71,23 @@ private:
         return WaitMatrix_[row][column] - optimum_.rowPotential[row] == optimum_.columnPotential[column];
     }
 
-    // A row's cells in the graph, worked out the first time a path search needs them: most walks
-    // need few rows' whole lists.
-    ColumnSet tightColumns(int row)
-    {
-        if (!(known_ >> row & 1)) {
-            // Without a branch (which cells are tight is as good as random in tie-heavy matrices)
-            // and over all fifteen columns, a fixed count the compiler unrolls.
-            const std::int64_t rowPotential = optimum_.rowPotential[row];
-            ColumnSet tight = 0;
-            for (int j = 0; j < MaxFlights; ++j)
-                tight |= ColumnSet{WaitMatrix_[row][j] - rowPotential == optimum_.columnPotential[j]} << j;
-            tightColumns_[row] = tight & columns_;
-            known_ |= ColumnSet{1} << row;
-        }
-        return tightColumns_[row];
-    }
-
     // Breadth-first search for an alternating path from `startRow` (whose column is being taken)
     // to `target` (the only free column) over `allowed`; on success the path is flipped.
     bool augment(int startRow, int target, ColumnSet allowed)
     {
-        std::array<int, MaxFlights> queue{};
-        std::array<int, MaxFlights> reachedFrom{}; // the row each column was reached from
+        std::array<int, MaxFlights> queue;
+        std::array<int, MaxFlights> reachedFrom; // the row each column was reached from
         int head = 0;
         int tail = 0;
         queue[tail++] = startRow;
         ColumnSet unseen = allowed;
         while (head < tail) {
             const int row = queue[head++];
-            for (ColumnSet next = tightColumns(row) & unseen; next; next &= next - 1) {
+            // Only the columns not reached yet are looked at: the deeper the walk, the fewer.
+            for (ColumnSet next = unseen; next; next &= next - 1) {
                 const int column = std::countr_zero(next);
+                if (!isTight(row, column))
+                    continue;
                 unseen &= ~(ColumnSet{1} << column);
                 reachedFrom[column] = row;
                 if (column == target) {
@@ -129,9 +115,6 @@ private:
 
     const WaitTable& WaitMatrix_;
     const AssignmentSolution& optimum_;
-    const ColumnSet columns_;
-    std::array<ColumnSet, MaxFlights> tightColumns_{};
-    ColumnSet known_ = 0; // rows whose tightColumns_ are worked out
     Pairing columnOfRow_;
     Pairing rowOfColumn_{};
 };

@@ -18,8 +18,8 @@ struct SearchResult {
 // records the smallest total whatever its size (even 21600 minutes and more).
 // Preconditions: 2 <= flightCount <= MaxFlights; every cell of rows and columns 0..n-1 within
 // 0..MaxAbsMinutes-sized waits, so that any pairing's total fits 32 bits.
-// Cost: one O(n^3) assignment solve plus O(n) word operations per child entered, at most
-// n(n+1)/2 children: O(n^3) in all.
+// Cost: one O(n^3) assignment solve, then at most n(n+1)/2 children, each refused by one cell's
+// reduced cost or tested by one path search of O(n^2): O(n^4) at worst, near one solve in practice.
 SearchResult search(int flightCount, const WaitTable& WaitMatrix);
 
 } // namespace pairing
