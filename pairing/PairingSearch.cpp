@@ -83,11 +83,15 @@ private:
         ColumnSet unseen = allowed;
         while (head < tail) {
             const int row = queue[head++];
-            // Only the columns not reached yet are looked at: the deeper the walk, the fewer.
-            for (ColumnSet next = unseen; next; next &= next - 1) {
+            // Only the columns not reached yet are looked at, the deeper the walk the fewer, and
+            // without a branch: which cells are tight is as good as random in tie-heavy matrices.
+            ColumnSet tight = 0;
+            for (ColumnSet candidates = unseen; candidates; candidates &= candidates - 1) {
+                const int column = std::countr_zero(candidates);
+                tight |= ColumnSet{isTight(row, column)} << column;
+            }
+            for (ColumnSet next = tight; next; next &= next - 1) {
                 const int column = std::countr_zero(next);
-                if (!isTight(row, column))
-                    continue;
                 unseen &= ~(ColumnSet{1} << column);
                 reachedFrom[column] = row;
                 if (column == target) {
