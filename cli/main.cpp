@@ -8,7 +8,7 @@
 int main(int argc, char* argv[])
 {
     // The window reads and writes hours with the user's decimal separator; so does this.
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, ""); // the one category it reads: loading the others costs time
     const std::string separator = std::localeconv()->decimal_point;
     std::ios::sync_with_stdio(false);
 

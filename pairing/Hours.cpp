@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <numeric>
 #include <string>
 
 namespace pairing {
@@ -184,6 +185,16 @@ std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_vi
             numerator *= 10;
         for (std::int64_t e = number->exponent; e < 0; ++e)
             denominator *= 10;
+        // A value binary holds exactly, a whole number or a fraction over a power of two (7.5,
+        // 6.25, as most timetables are typed), is read and multiplied by 60 without rounding:
+        // its minutes are the exact product, truncated.
+        const std::uint64_t reduced = denominator / std::gcd(numerator, denominator);
+        if (numerator < (std::uint64_t{1} << 57) && (reduced & (reduced - 1)) == 0) {
+            const std::uint64_t minutes = numerator * 60 / denominator;
+            if (minutes > static_cast<std::uint64_t>(MaxAbsMinutes))
+                return std::nullopt;
+            return number->negative ? -static_cast<std::int32_t>(minutes) : static_cast<std::int32_t>(minutes);
+        }
         return minutesOf<Fixed128>(numerator, denominator, number->negative);
     }
     cpp_int numerator(digits);
