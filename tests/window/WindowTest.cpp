@@ -54,11 +54,12 @@ Texts qTexts(const expected::Texts& rows)
 }
 
 // Answers the next modal message box with OK (or another button), and keeps what it showed.
+// Its polling ends with it: the timers run in the context of an object it owns.
 class MessageCatcher {
 public:
     explicit MessageCatcher(QMessageBox::StandardButton reply = QMessageBox::Ok) : reply_(reply)
     {
-        QTimer::singleShot(0, [this] { answer(50); });
+        QTimer::singleShot(0, &context_, [this] { answer(50); });
     }
 
     bool seen = false;
@@ -74,7 +75,7 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
             if (triesLeft > 0)
-                QTimer::singleShot(10, [this, triesLeft] { answer(triesLeft - 1); });
+                QTimer::singleShot(10, &context_, [this, triesLeft] { answer(triesLeft - 1); });
             return;
         }
         seen = true;
@@ -87,6 +88,7 @@ private:
     }
 
     QMessageBox::StandardButton reply_;
+    QObject context_;
 };
 
 class WindowTest : public ::testing::Test {
