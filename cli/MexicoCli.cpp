@@ -159,6 +159,17 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
 
     if (json)
         format = "json";
+    // The count: --count, else the number of --ma cells, else the file's or the default one.
+    const bool ownCells = maOption->count() > 0 || amOption->count() > 0;
+    cli::TimetableCells cells{splitCells(ma), splitCells(am), std::nullopt};
+    std::optional<int> runCount;
+    if (countOption->count() > 0)
+        runCount = count;
+    else if (ownCells)
+        runCount = static_cast<int>(cells.ma.size());
+    if (runCount && (*runCount < MinFlights || *runCount > MaxFlights))
+        return usageError("the count must be an integer from 2 to 15, not " + std::to_string(*runCount));
+
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
     if (fileOption->count() > 0) {
@@ -169,35 +180,22 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
         const auto opened = timetablefile::readTimetable(*bytes, decimalSeparator);
         if (const auto* fault = std::get_if<timetablefile::FileError>(&opened))
             return usageError(timetablefile::describe(*fault, timetableFile));
-        const auto& cells = std::get<timetablefile::TimetableCells>(opened);
+        const auto& saved = std::get<timetablefile::TimetableCells>(opened);
         for (int col = 0; col < TimetableColumns; ++col) {
-            window.GridMA.setCell(col, 1, cells.ma[col]);
-            window.GridAM.setCell(col, 1, cells.am[col]);
+            window.GridMA.setCell(col, 1, saved.ma[col]);
+            window.GridAM.setCell(col, 1, saved.am[col]);
         }
-        window.EditKol.setText(cells.count);
-        if (countOption->count() > 0) {
-            if (count < MinFlights || count > MaxFlights)
-                return usageError("the count must be an integer from 2 to 15, not " + std::to_string(count));
-            window.EditKol.setText(std::to_string(count));
-        }
-    } else if (maOption->count() > 0 || amOption->count() > 0) {
-        cli::TimetableCells cells{splitCells(ma), splitCells(am), std::nullopt};
-        if (countOption->count() > 0)
-            cells.count = count;
-        const int runCount = cells.count.value_or(static_cast<int>(cells.ma.size()));
-        if (runCount < MinFlights || runCount > MaxFlights)
-            return usageError("the count must be an integer from 2 to 15, not " + std::to_string(runCount));
+        window.EditKol.setText(saved.count);
+    } else if (ownCells) {
+        cells.count = runCount;
         cells.ma.resize(std::min<std::size_t>(cells.ma.size(), TimetableColumns));
         cells.am.resize(std::min<std::size_t>(cells.am.size(), TimetableColumns));
         cli::enterTimetable(window, cells);
     } else {
         loadDefaultTimetable(window.EditKol, window.GridMA, window.GridAM, decimalSeparator);
-        if (countOption->count() > 0) {
-            if (count < MinFlights || count > MaxFlights)
-                return usageError("the count must be an integer from 2 to 15, not " + std::to_string(count));
-            window.EditKol.setText(std::to_string(count));
-        }
     }
+    if (runCount)
+        window.EditKol.setText(std::to_string(*runCount));
 
     RunState state;
     RunControls controls = window.controls(decimalSeparator);

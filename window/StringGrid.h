@@ -93,7 +93,6 @@ private:
         StringGrid& grid_;
     };
 
-    friend class CellEditDelegate;
     bool contains(int col, int row) const;
     void blankCells(const QList<QTableWidgetSelectionRange>& ranges);
 
