@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 struct Launch {
     double mappedMs;
     double settledMs;
+    double cpuMs; // processor time, user and system, of the whole run
     long peakKiB;
 };
 
@@ -75,11 +77,13 @@ Launch launch(Display* display, const char* program)
     }
     const long peak = peakKiB(pid);
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    const auto msOf = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     while (XPending(display)) // the unmapping and whatever else the program left
         XNextEvent(display, &event);
     const auto ms = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - start).count(); };
-    return {ms(mapped), ms(lastBusy), peak};
+    return {ms(mapped), ms(lastBusy), msOf(usage.ru_utime) + msOf(usage.ru_stime), peak};
 }
 
 double median(std::vector<double> values)
@@ -104,19 +108,21 @@ int main(int argc, char* argv[])
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     const int runs = std::stoi(argv[1]);
     const int programs = argc - 2;
-    std::vector<std::vector<double>> mapped(programs), settled(programs), peak(programs);
+    std::vector<std::vector<double>> mapped(programs), settled(programs), cpu(programs), peak(programs);
     for (int run = 0; run < runs; ++run)
         for (int p = 0; p < programs; ++p) {
             const Launch l = launch(display, argv[p + 2]);
             mapped[p].push_back(l.mappedMs);
             settled[p].push_back(l.settledMs);
+            cpu[p].push_back(l.cpuMs);
             peak[p].push_back(static_cast<double>(l.peakKiB));
         }
-    std::printf("%-40s %10s %10s %10s   (medians of %d launches in turns; ratios to the first)\n", "program",
-                "mapped", "settled", "peak", runs);
+    std::printf("%-40s %10s %10s %10s %10s   (medians of %d launches in turns; ratios to the first)\n",
+                "program", "mapped", "settled", "processor", "peak", runs);
     for (int p = 0; p < programs; ++p)
-        std::printf("%-40s %7.1f ms %7.1f ms %6.0f KiB   %.2fx %.2fx %.2fx\n", argv[p + 2], median(mapped[p]),
-                    median(settled[p]), median(peak[p]), median(mapped[p]) / median(mapped[0]),
-                    median(settled[p]) / median(settled[0]), median(peak[p]) / median(peak[0]));
+        std::printf("%-40s %7.1f ms %7.1f ms %7.1f ms %6.0f KiB   %.2fx %.2fx %.2fx %.2fx\n", argv[p + 2],
+                    median(mapped[p]), median(settled[p]), median(cpu[p]), median(peak[p]),
+                    median(mapped[p]) / median(mapped[0]), median(settled[p]) / median(settled[0]),
+                    median(cpu[p]) / median(cpu[0]), median(peak[p]) / median(peak[0]));
     XCloseDisplay(display);
 }

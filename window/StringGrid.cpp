@@ -38,6 +38,9 @@ class GridItem : public QTableWidgetItem {
 public:
     using QTableWidgetItem::QTableWidgetItem;
 
+    // The grid makes its cells by cloning its prototype, so they stay grid items.
+    QTableWidgetItem* clone() const override { return new GridItem(*this); }
+
     QVariant data(int role) const override
     {
         QVariant value = QTableWidgetItem::data(role);
@@ -62,6 +65,13 @@ public:
         setHighlightSections(false);
         setMinimumSectionSize(1);
         setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+    // The size the grid gives it, without measuring every section's text as the default does
+    // (which also loads a bold font only for that measure).
+    QSize sizeHint() const override
+    {
+        return orientation() == Qt::Horizontal ? QSize(length(), minimumHeight()) : QSize(minimumWidth(), length());
     }
 
 protected:
@@ -93,6 +103,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        // A cell never written has no text, colour or note: the view's base colour and grid
+        // lines are all it shows, unless it is selected, current or under the mouse.
+        constexpr QStyle::State Highlighted = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        if (!(option.state & Highlighted) && !index.data(Qt::DisplayRole).isValid())
+            return;
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         if (!grid_->hasFocus())
@@ -125,9 +140,11 @@ private:
 };
 
 StringGrid::StringGrid(const Layout& layout, QWidget* parent)
-    : QTableWidget(layout.rows - layout.fixedRows, layout.cols - layout.fixedCols, parent), layout_(layout)
+    : QTableWidget(parent), layout_(layout)
 {
     assert(layout.fixedRows <= 1 && layout.fixedCols <= 1);
+    // The fixed headers go in while the table is still empty, so that sections are laid out
+    // once, by them, rather than first by the default headers they replace.
     auto* columns = new FixedHeader(Qt::Horizontal, this);
     auto* rows = new FixedHeader(Qt::Vertical, this);
     setHorizontalHeader(columns);
@@ -157,9 +174,17 @@ StringGrid::StringGrid(const Layout& layout, QWidget* parent)
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
 
-    for (int row = 0; row < layout.rows; ++row)
-        for (int col = 0; col < layout.cols; ++col)
-            setCell(col, row, QString());
+    // Body cells are made when first written, by the user or by setCell, as copies of this.
+    auto* prototype = new GridItem;
+    prototype->setFlags(layout.editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                        : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    setItemPrototype(prototype);
+    setRowCount(layout.rows - layout.fixedRows);
+    setColumnCount(layout.cols - layout.fixedCols);
+    for (int col = layout.fixedCols; col < layout.cols; ++col)
+        setHorizontalHeaderItem(col - layout.fixedCols, new GridItem);
+    for (int row = layout.fixedRows; row < layout.rows; ++row)
+        setVerticalHeaderItem(row - layout.fixedRows, new GridItem);
 }
 
 bool StringGrid::contains(int col, int row) const
@@ -200,16 +225,11 @@ void StringGrid::setCell(int col, int row, const QString& text)
         existing->setData(Qt::EditRole, text);
         return;
     }
-    auto* cellItem = new GridItem(text);
-    if (fixedRow) {
-        setHorizontalHeaderItem(modelCol, cellItem);
-    } else if (fixedCol) {
-        setVerticalHeaderItem(modelRow, cellItem);
-    } else {
-        cellItem->setFlags(layout_.editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        setItem(modelRow, modelCol, cellItem);
-    }
+    if (text.isEmpty())
+        return; // a cell not yet made reads as empty
+    QTableWidgetItem* cellItem = itemPrototype()->clone();
+    cellItem->setData(Qt::EditRole, text);
+    setItem(modelRow, modelCol, cellItem);
 }
 
 void StringGrid::setCellNote(int col, int row, const QString& toolTip, bool marked)
@@ -263,8 +283,7 @@ void StringGrid::selectGridRange(int left, int top, int right, int bottom)
 void StringGrid::focusCell(int col, int row)
 {
     setCurrentGridCell(col, row);
-    if (const QTableWidgetItem* cellItem = currentItem())
-        scrollToItem(cellItem);
+    scrollTo(currentIndex());
     setFocus(Qt::OtherFocusReason);
 }
 

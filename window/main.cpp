@@ -44,7 +44,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shuttle.Mexico.svg")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shuttle.Mexico.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.shuttle.Mexico")); // the menu entry's icon and name
     // Nothing is written anywhere but where the user saves: what Qt's own dialogs remember
     // (the last folder, the dialog's size) goes to a folder that is gone when the program ends.
     const QTemporaryDir forgotten;
