@@ -1,6 +1,7 @@
 // Times whole window programs from launch to their window being mapped, and on until they
-// settle (no processor time used for 50 ms), with their peak memory at that point; the
-// programs are launched in turns on one X server, so each figure can be set beside the others.
+// settle (no processor time used for 50 ms), with the processor time they used and their peak
+// memory at that point; the programs are launched in turns on one X server, so each figure can
+// be set beside the others.
 // Usage: launch_timer RUNS PROGRAM... (on the X server in $DISPLAY, with no other client
 // mapping windows meanwhile).
 
