@@ -330,8 +330,9 @@ TEST_F(WindowTest, TabWalksTheControlsInOrder)
 
 QPoint cellCentre(StringGrid* grid, int col, int row)
 {
-    grid->scrollToItem(grid->item(row - 1, col));
-    return grid->visualItemRect(grid->item(row - 1, col)).center();
+    const QModelIndex index = grid->model()->index(row - 1, col);
+    grid->scrollTo(index);
+    return grid->visualRect(index).center();
 }
 
 // A click selects without opening an editor, so the clipboard keys act on the selection;
