@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program on the X server in $DISPLAY, checks that its window appears with the fonts
 # it asks for, then uses it as a keyboard-only user would: types a three-flight timetable, sets
-# the count, runs Start with Space, and copies the total out through the clipboard. Run it under
+# the count, runs Start with Space, and copies the total out through the clipboard. Then opens
+# the same timetable from a file named on the command line and runs it again. Run it under
 # xvfb-run.
 set -euo pipefail
 program="$1"
@@ -11,24 +12,38 @@ family=$(fc-match -f '%{family}' 'Liberation Sans')
 fc-list :lang=ru family | grep -q . || { echo "no font with Cyrillic letters"; exit 1; }
 
 unset QT_QPA_PLATFORM
-"$program" &
-pid=$!
+pid=""
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=""
-for _ in $(seq 100); do
-  if xwininfo -root -tree | grep -q '"Расписание": ("mexico"'; then
-    window=$(xdotool search --name 'Расписание' | head -n 1)
-    break
-  fi
-  kill -0 $pid 2>/dev/null || { echo "the program ended before showing its window"; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window within 10 seconds"; exit 1; }
-echo "window shown"
 
-xdotool windowfocus --sync "$window"
+# Starts the program with the given arguments and waits for its window, titled $1.
+show_window() {
+  local title="$1"; shift
+  "$program" "$@" &
+  pid=$!
+  window=""
+  for _ in $(seq 100); do
+    if xwininfo -root -tree | grep -qF "\"$title\": (\"mexico\""; then
+      window=$(xdotool search --name "^$title\$" | head -n 1)
+      break
+    fi
+    kill -0 $pid 2>/dev/null || { echo "the program ended before showing its window"; exit 1; }
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window titled '$title' within 10 seconds"; exit 1; }
+  echo "window shown: $title"
+  xdotool windowfocus --sync "$window"
+}
 keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
 text() { xdotool type --delay 40 "$1"; sleep 0.1; }
+# From Start: the matrix, the count, the pairs, the total, whose text goes to the clipboard.
+copy_total() {
+  keys Tab Tab Tab Tab
+  keys ctrl+a ctrl+c
+  xclip -o -selection clipboard
+}
+
+show_window "Расписание"
 # The Mexico City timetable has the focus at start-up, its first cell current.
 text 18.5; keys Return Right; text 19; keys Return Right; text 20.5; keys Return
 keys Tab
@@ -37,11 +52,23 @@ keys Tab Tab Tab          # Start, the matrix, the count
 keys ctrl+a; text 3
 keys shift+Tab shift+Tab  # back to Start; leaving the count corrects it
 keys space
-keys Tab Tab Tab Tab      # the matrix, the count, the pairs, the total
-keys ctrl+a ctrl+c
-total=$(xclip -o -selection clipboard)
+total=$(copy_total)
 if [ "$total" != "1800=30 часа(ов)" ]; then
   echo "keyboard-only run gave the total '$total', not 1800=30 часа(ов)"
   exit 1
 fi
 echo "keyboard-only run: $total"
+kill $pid; wait $pid 2>/dev/null || true
+
+# The same timetable from a file named on the command line: Tab twice to Start, then Space.
+folder=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$folder"' EXIT
+printf '%s\n' 'Количество рейсов,3' 'Мехико-Аккапулько,18.5,19,20.5' 'Аккапулько-Мехико,7.5,10.5,22' > "$folder/smoke.csv"
+show_window "Расписание — smoke.csv" "$folder/smoke.csv"
+keys Tab Tab space
+total=$(copy_total)
+if [ "$total" != "1800=30 часа(ов)" ]; then
+  echo "the timetable opened from a file gave the total '$total', not 1800=30 часа(ов)"
+  exit 1
+fi
+echo "timetable file opened at start-up: $total"
