@@ -68,6 +68,31 @@ QLabel* label(const QString& text, int left, int top, QWidget* parent)
     return created;
 }
 
+// MS Sans Serif at 11 pixels; where it is missing, Liberation Sans (Arial's metrics) keeps
+// every caption within the place the layout gives it, which the wider DejaVu Sans does not.
+// The first of them the system has is named alone: given a list, Qt works out the fallback
+// fonts of every family in it at start-up, a tenth of the window's start-up work.
+QFont windowFont()
+{
+    const QStringList wanted{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+    // The system's own list, not hasFamily, which asks fontconfig to resolve each name as an
+    // alias. A family that more than one foundry makes is listed as "Family [Foundry]".
+    const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [&](const QString& family) {
+        return std::any_of(installed.begin(), installed.end(), [&](const QString& listed) {
+            return listed == family || listed.startsWith(family + QStringLiteral(" ["));
+        });
+    };
+    QFont font;
+    if (const auto first = std::find_if(wanted.begin(), wanted.end(), isInstalled); first != wanted.end())
+        font.setFamily(*first);
+    else
+        font.setFamilies(wanted);
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 // The client area of the window at its smallest, where the controls stand as laid out below.
 constexpr QSize MinimumClient(687, 426);
 
@@ -106,19 +131,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    // MS Sans Serif at 11 pixels; where it is missing, Liberation Sans (Arial's metrics) keeps
-    // every caption within the place the layout gives it, which the wider DejaVu Sans does not.
-    // The first of them the system has is named alone: given a list, Qt works out the fallback
-    // fonts of every family in it at start-up, a tenth of the window's start-up work.
-    const QStringList families{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
-    const auto installed = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
-    QFont font;
-    if (installed != families.end())
-        font.setFamily(*installed);
-    else
-        font.setFamilies(families);
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
+    const QFont font = windowFont();
     setFont(font);
     QApplication::setFont(font); // menus, message boxes and tooltips too
 
