@@ -225,6 +225,7 @@ void StringGrid::setCell(int col, int row, const QString& text)
         existing->setData(Qt::EditRole, text);
         return;
     }
+    assert(!fixedRow && !fixedCol); // header cells are all made with the grid
     if (text.isEmpty())
         return; // a cell not yet made reads as empty
     QTableWidgetItem* cellItem = itemPrototype()->clone();
