@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +29,19 @@ const char* const Help =
     "\n"
     "The command line mexico-cli runs the same computation without a window.\n";
 
+// The application's style, but for the icon of the menu bar's overflow button, which Qt reads
+// from an image file when the menu bar is made. The button shows only when the menus do not fit
+// the menu bar; the window's three short menus always fit its smallest width.
+class MenuBarWithoutOverflowIcon : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (icon == SP_ToolBarHorizontalExtensionButton)
+            return {};
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -44,7 +60,12 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ru.shuttle.Mexico.png")));
+    // Both are read without probing the image's format: a probe loads every image-format
+    // plugin installed, a tenth of the window's start-up.
+    QApplication::setStyle(new MenuBarWithoutOverflowIcon);
+    QImageReader icon(QStringLiteral(":/icons/ru.shuttle.Mexico.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.shuttle.Mexico")); // the menu entry's icon and name
     // Nothing is written anywhere but where the user saves: what Qt's own dialogs remember
     // (the last folder, the dialog's size) goes to a folder that is gone when the program ends.
