@@ -3,6 +3,8 @@
 // input, any bytes. Every input line must give exactly one output line, in order: a JSON object
 // with its line number and either results or an error, never a crash or a lost line.
 
+#include "FuzzCheck.h"
+
 #include "Batch.h"
 
 #include <nlohmann/json.hpp>
@@ -10,16 +12,6 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
-
-namespace {
-
-void check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

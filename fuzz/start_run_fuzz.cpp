@@ -5,6 +5,8 @@
 // cell is blank). Every run must end with results that hold together, or with the
 // invalid-timetable message and its effects.
 
+#include "FuzzCheck.h"
+
 #include "pairing/Assignment.h"
 #include "pairing/DefaultTimetable.h"
 #include "pairing/MemoryWindow.h"
@@ -23,12 +25,6 @@
 using namespace pairing;
 
 namespace {
-
-void check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 const std::string PreviousTotal = "previous total";
 

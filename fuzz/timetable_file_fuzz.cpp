@@ -2,21 +2,13 @@
 // comma, "." otherwise); the rest is the file's bytes. Every file is refused with a line and a
 // reason, or opens into cells that, saved again, open to the same cells.
 
+#include "FuzzCheck.h"
+
 #include "timetablefile/TimetableFile.h"
 
 #include <cstdint>
 #include <string>
 #include <variant>
-
-namespace {
-
-void check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -60,8 +60,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    // Both are read without probing the image's format: a probe loads every image-format
-    // plugin installed, a tenth of the window's start-up.
+    // No image is read by probing its format, which loads every image-format plugin installed
+    // (6 % of the window's start-up): the window's icon is read as PNG, and the menu bar's
+    // overflow button gets no icon.
     QApplication::setStyle(new MenuBarWithoutOverflowIcon);
     QImageReader icon(QStringLiteral(":/icons/ru.shuttle.Mexico.png"), "png");
     icon.setAutoDetectImageFormat(false);
