@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <streambuf>
 
@@ -156,20 +157,6 @@ private:
     bool seenAM_ = false;
 };
 
-void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why,
-                     const InvalidTimetable* invalid = nullptr)
-{
-    json error{{"line", lineNumber}, {"error", why}};
-    if (invalid) {
-        constexpr const char* reasons[] = {"blank", "not a number", "beyond the time limit", "no first rotation"};
-        error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
-                         {"column", invalid->col},
-                         {"reason", reasons[invalid->reason]}};
-    }
-    // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
-    out += error.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // Reads one line without its '\n'; false at the end of the input. Keeps at most MaxLineBytes
 // of it and sets `tooLong` when more was skipped.
 bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
@@ -190,10 +177,30 @@ bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
 
 } // namespace
 
+void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why, const InvalidTimetable* invalid)
+{
+    json error{{"error", why}};
+    if (lineNumber > 0)
+        error["line"] = lineNumber;
+    if (invalid) {
+        constexpr const char* reasons[] = {"blank", "not a number", "beyond the time limit", "no first rotation"};
+        error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
+                         {"column", invalid->col},
+                         {"reason", reasons[invalid->reason]}};
+    }
+    // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
+    out += error.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 BatchRunner::BatchRunner(std::string decimalSeparator) : decimalSeparator_(std::move(decimalSeparator)) {}
 
 bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::string& out)
 {
+    // The JSON parser would take a NUL byte for the end of the line and ignore what follows.
+    if (line.find('\0') != std::string_view::npos) {
+        appendErrorJson(out, lineNumber, "line holds a NUL byte");
+        return false;
+    }
     TimetableReader reader(cells_, decimalSeparator_);
     if (!json::sax_parse(line.begin(), line.end(), &reader) || !reader.finish()) {
         appendErrorJson(out, lineNumber, reader.why);
@@ -227,12 +234,22 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
         object.clear();
         if (tooLong)
             appendErrorJson(object, number, "line longer than 1 MiB");
-        const bool done = !tooLong && runner.runLine(line, number, object);
+        bool done = false;
+        if (!tooLong) {
+            try {
+                done = runner.runLine(line, number, object);
+            } catch (const std::bad_alloc&) {
+                object.clear();
+                appendErrorJson(object, number, "out of memory");
+            }
+        }
         anyFailed = anyFailed || !done;
         object += '\n';
         out << object;
         if (flushEachLine)
             out.flush();
+        if (!out)
+            break; // the results have nowhere to go; the caller reports it
     }
     out.flush();
     return anyFailed;

@@ -4,13 +4,17 @@
 #include "Results.h"
 
 #include "pairing/DefaultTimetable.h"
+#include "pairing/ResultDisplay.h"
+#include "timetablefile/LocalFiles.h"
 #include "timetablefile/TimetableFile.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -77,28 +81,8 @@ const char* const Description =
 constexpr const char* Usage =
     "usage: mexico-cli [--ma CELLS --am CELLS | --file FILE] [--count N] [--format text|json|csv] | --jsonl [FILE]";
 
-// A file's bytes, at most one more than a timetable file may hold; nothing when unreadable.
-std::optional<std::string> fileBytes(const std::string& path, std::string& error)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "файл не найден или недоступен для чтения";
-        return std::nullopt;
-    }
-    std::string bytes(timetablefile::MaxFileBytes + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        error = "ошибка чтения";
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return bytes;
-}
-
-} // namespace
-
-int runMexicoCli(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
-                 std::ostream& out, std::ostream& err, bool flushEachLine)
+int runCommand(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
+               std::ostream& out, std::ostream& err, bool flushEachLine)
 {
     CLI::App app(Description, "mexico-cli");
     app.allow_windows_style_options(false); // on Windows too "/data/t.csv" is a path, not an option
@@ -173,13 +157,17 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
     if (fileOption->count() > 0) {
-        std::string error;
-        const std::optional<std::string> bytes = fileBytes(timetableFile, error);
-        if (!bytes)
-            return usageError(timetablefile::describe({0, error}, timetableFile));
-        const auto opened = timetablefile::readTimetable(*bytes, decimalSeparator);
+        // A file that cannot be opened is not a usage error: it is told like the window tells it.
+        const auto fileFault = [&](const timetablefile::FileError& fault) {
+            err << "mexico-cli: " << timetablefile::describe(fault, timetableFile) << '\n';
+            return 2;
+        };
+        const auto bytes = timetablefile::readFileBytes(timetableFile, timetablefile::MaxFileBytes);
+        if (const auto* fault = std::get_if<timetablefile::FileError>(&bytes))
+            return fileFault(*fault);
+        const auto opened = timetablefile::readTimetable(std::get<std::string>(bytes), decimalSeparator);
         if (const auto* fault = std::get_if<timetablefile::FileError>(&opened))
-            return usageError(timetablefile::describe(*fault, timetableFile));
+            return fileFault(*fault);
         const auto& saved = std::get<timetablefile::TimetableCells>(opened);
         for (int col = 0; col < TimetableColumns; ++col) {
             window.GridMA.setCell(col, 1, saved.ma[col]);
@@ -202,7 +190,16 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
     const RunOutcome outcome = BtnStartClick(state, controls);
     const auto* summary = std::get_if<RunSummary>(&outcome);
     if (!summary) {
-        err << cli::invalidTimetableMessage() << '\n';
+        // The message, and the cell and reason the window's status line gives.
+        const auto& invalid = std::get<InvalidTimetable>(outcome);
+        const TextGrid& grid = invalid.timetable == Direction::MexicoAcapulco ? window.GridMA : window.GridAM;
+        const std::string reason = refusalText(invalid, grid.cell(invalid.col, 1), decimalSeparator);
+        err << cli::invalidTimetableMessage() << ": " << reason << '\n';
+        if (format == "json") {
+            std::string line;
+            cli::appendErrorJson(line, 0, cli::invalidTimetableMessage(), &invalid);
+            out << line << '\n';
+        }
         return 1;
     }
     if (format == "json") {
@@ -215,4 +212,31 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
         printText(out, window, state.FlightCount);
     }
     return 0;
+}
+
+} // namespace
+
+int runMexicoCli(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
+                 std::ostream& out, std::ostream& err, bool flushEachLine)
+{
+    int status = 0;
+    try {
+        status = runCommand(arguments, decimalSeparator, in, out, err, flushEachLine);
+    } catch (const std::bad_alloc&) {
+        err << OutOfMemoryMessage; // a literal: nothing more to allocate
+        return 2;
+    }
+    // Results that did not reach their reader are no success. A write that failed before this
+    // flush left its errno; a batch stops at once after one.
+    if (out) {
+        errno = 0;
+        out.flush();
+    }
+    if (!out) {
+        const int error = errno;
+        err << "mexico-cli: не удалось записать результаты"
+            << (error ? ": " + timetablefile::systemErrorText(error) : std::string()) << '\n';
+        return 2;
+    }
+    return status;
 }

@@ -12,6 +12,10 @@
 // `decimalSeparator`. `flushEachLine` makes a batch flush its output after every line, for a
 // reader at the other end of a pipe.
 // Returns the exit status: 0 done, 1 invalid timetable (in a batch: any line failed),
-// 2 usage error.
+// 2 usage error, a file that cannot be read, results that could not be written, or memory that
+// ran out (each said on `err`).
+// What the command line says when memory runs out, on its own line.
+inline constexpr const char* OutOfMemoryMessage = "mexico-cli: недостаточно памяти\n";
+
 int runMexicoCli(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
                  std::ostream& out, std::ostream& err, bool flushEachLine = false);

@@ -1,11 +1,21 @@
 #include "MexicoCli.h"
 
+#include "timetablefile/LocalFiles.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <clocale>
 #include <iostream>
+#include <new>
+#include <string_view>
 
-int main(int argc, char* argv[])
+namespace {
+
+int run(int argc, char* argv[])
 {
     // The window reads and writes hours with the user's decimal separator; so does this.
     std::setlocale(LC_NUMERIC, ""); // the one category it reads: loading the others costs time
@@ -16,5 +26,36 @@ int main(int argc, char* argv[])
     struct stat output {};
     const bool toPipe = fstat(1, &output) == 0 && S_ISFIFO(output.st_mode);
 
-    return runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe);
+#ifndef _WIN32
+    // Results written to a closed standard output would be lost without a word.
+    if (fcntl(1, F_GETFD) < 0) {
+        std::cerr << "mexico-cli: стандартный вывод закрыт — результаты некуда записать\n";
+        return 2;
+    }
+#endif
+    const int status =
+        runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe);
+#ifndef _WIN32
+    // The last data reach the file only when it is closed (on some file systems, only then does
+    // a full disk or a quota show).
+    if (status != 2 && ::close(1) != 0) {
+        std::cerr << "mexico-cli: не удалось записать результаты: " << timetablefile::systemErrorText(errno) << '\n';
+        return 2;
+    }
+#endif
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Said without allocating anything more.
+        const std::string_view message = OutOfMemoryMessage;
+        [[maybe_unused]] const auto written = ::write(2, message.data(), message.size());
+        return 2;
+    }
 }

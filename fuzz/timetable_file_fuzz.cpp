@@ -1,6 +1,8 @@
 // Fuzzes the timetable file reader. Input: byte 0 picks the decimal separator ("," when it is a
-// comma, "." otherwise); the rest is the file's bytes. Every file is refused with a line and a
-// reason, or opens into cells that, saved again, open to the same cells.
+// comma, "." otherwise); the rest is the file's bytes, whatever their separator (the seeds have
+// commas, semicolons with decimal commas, and tabs) and encoding (UTF-8, UTF-16 either way,
+// Windows-1251). Every file is refused with a line and a reason, or opens into cells that, saved
+// again (always as commas in UTF-8), open to the same cells.
 
 #include "FuzzCheck.h"
 

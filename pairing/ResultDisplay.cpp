@@ -70,4 +70,31 @@ std::string totalLine(std::uint32_t BestTotal)
     return std::to_string(BestTotal) + "=" + std::to_string(BestTotal / 60) + " часа(ов)";
 }
 
+std::string refusalText(const InvalidTimetable& invalid, std::string_view cellText, std::string_view decimalSeparator)
+{
+    const bool mexico = invalid.timetable == Direction::MexicoAcapulco;
+    const std::string flight = mexico ? std::to_string(invalid.col + 1) : std::string(1, static_cast<char>('a' + invalid.col));
+    const std::string where = std::string(mexico ? MexicoAcapulcoCaption : AcapulcoMexicoCaption) + ", рейс " + flight + ": ";
+    switch (invalid.reason) {
+    case InvalidTimetable::Blank:
+        return where + "ячейка пуста";
+    case InvalidTimetable::NotANumber: {
+        // At most 24 characters of the text, cut between characters, not inside one.
+        std::size_t end = 0;
+        for (int characters = 0; end < cellText.size() && characters < 24; ++characters)
+            do
+                ++end;
+            while (end < cellText.size() && (static_cast<unsigned char>(cellText[end]) & 0xC0) == 0x80);
+        const std::string shown = std::string(cellText.substr(0, end)) + (end < cellText.size() ? "…" : "");
+        return where + "«" + shown + "» — не число часов (десятичный разделитель здесь «" + std::string(decimalSeparator) + "»)";
+    }
+    case InvalidTimetable::BeyondLimit:
+        return where + "время за пределами ±10 000 000 минут";
+    case InvalidTimetable::NoFirstRotation:
+        return where + "экипаж этого рейса не может начать смену: ни один рейс Мехико-Аккапулько не вылетает через "
+                       "240–1440 мин после его прибытия";
+    }
+    return where;
+}
+
 } // namespace pairing

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Cells.h"
+#include "StartRun.h"
 #include "WaitMatrices.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pairing {
 
@@ -30,6 +32,15 @@ PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, c
 // Preconditions: flightCount is 2..15 and BestPairing's first n entries are columns 0..n-1. O(n).
 void writePairs(TextGrid& GridRez, TextField& LabeledEdit, int flightCount, const WaitTable& WaitMatrix,
                 const LayoverMatrices& layovers, const Pairing& BestPairing, std::uint32_t BestTotal);
+
+// The captions of the two timetables.
+inline constexpr const char* MexicoAcapulcoCaption = "Расписание Мехико-Аккапулько";
+inline constexpr const char* AcapulcoMexicoCaption = "Расписание Аккапулько-Мехико";
+
+// Why a run refused the timetable, naming the cell as its timetable's caption and flight header:
+// "Расписание Аккапулько-Мехико, рейс b: ячейка пуста". `cellText` is the refused cell as typed;
+// a text longer than 24 characters is shortened with "…". O(length of cellText).
+std::string refusalText(const InvalidTimetable& invalid, std::string_view cellText, std::string_view decimalSeparator);
 
 // "2010=33 часа(ов)": the total in minutes and in whole hours.
 std::string totalLine(std::uint32_t BestTotal);

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libx11-dev  # Qt 6 Core and Widgets: the window; Xlib: timing its start-up
   libcli11-dev                   # CLI11: the command line's options and help
   nlohmann-json3-dev             # nlohmann-json: the command line's JSON and JSON Lines
+  libutfcpp-dev                  # utfcpp (headers only): checking timetable files' UTF-8 and decoding UTF-16
   locales                        # a German locale for the tests of the decimal comma
   hyperfine time                 # timing whole processes and their memory in the benchmark scripts
   libgtest-dev libgmock-dev      # GoogleTest: the tests

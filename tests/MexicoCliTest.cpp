@@ -104,8 +104,8 @@ TEST(MexicoCli, SmallestTotalBesideTheShortcut)
     EXPECT_EQ(result.parsed()["smallestTotal"], 2880);
 }
 
-// A timetable file from the window, in each output format; a bad file is a usage error that
-// names the file and the line.
+// A timetable file from the window, in each output format; a bad file is refused with exit
+// status 2, naming the file and the line.
 TEST(MexicoCli, TimetableFilesAndFormats)
 {
     const std::string file = std::string(TEST_DATA_DIR) + "/three-flights.csv";
@@ -130,10 +130,18 @@ TEST(MexicoCli, TimetableFilesAndFormats)
 
 TEST(MexicoCli, InvalidTimetableAndUsageErrors)
 {
+    // The message with the cell and the reason the window's status line gives; as JSON, the
+    // batch's error object without a line number.
     const CliResult invalid = runCli({"--ma", "6 x", "--am", "5 9"});
     EXPECT_EQ(invalid.status, 1);
-    EXPECT_EQ(invalid.err, "Введено некорректное расписание\n");
+    EXPECT_EQ(invalid.err, "Введено некорректное расписание: Расписание Мехико-Аккапулько, рейс 2: «x» — не число "
+                           "часов (десятичный разделитель здесь «.»)\n");
     EXPECT_TRUE(invalid.out.empty());
+    const CliResult invalidJson = runCli({"--json", "--ma", "6 7", "--am", "5 1e9"});
+    EXPECT_EQ(invalidJson.status, 1);
+    EXPECT_EQ(invalidJson.parsed(), json::parse(R"({"error": "Введено некорректное расписание",
+        "cell": {"timetable": "am", "column": 1, "reason": "beyond the time limit"}})"));
+    EXPECT_NE(invalidJson.err.find("рейс b: время за пределами"), std::string::npos) << invalidJson.err;
 
     EXPECT_EQ(runCli({"--ma", "6 7", "--count", "3", "--am", "5 9"}).status, 1); // a missing cell is blank
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utf8.h>
+
+#include <iterator>
+
 using namespace timetablefile;
 
 namespace {
@@ -91,8 +95,16 @@ TEST(TimetableFile, RefusesBadFilesNamingTheLine)
         {"Количество рейсов,5\nМехико-Аккапулько,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n", 2, "больше 15"},
         {"Количество рейсов,5\nМехико-Аккапулько,\"6\n", 2, "кавычка"},
         {"Количество рейсов,5\nМехико-Аккапулько,6\"7\n", 2, "кавычка"},
-        {"Количество рейсов,5\n\xFF\xFE\n", 2, "UTF-8"},
+        {"Количество рейсов,5\nМехико-Аккапулько,\"6\"7\n", 2, "после закрывающей кавычки"},
+        {"Количество рейсов;5\nМехико-Аккапулько;\"6\",7\n", 2, "после закрывающей кавычки нет разделителя"},
+        {"Количество рейсов,5\nМехико-Аккапулько," + std::string(100000, ',') + "7\n", 2, "больше 15"},
+        {"Количество рейсов,5\n\xFF\xFE\n", 2, "UTF-8, UTF-16"},
         {"Количество рейсов,5\nМехико-Аккапулько,\xC0\x80\n", 2, "UTF-8"}, // an overlong NUL
+        {"Количество рейсов,5\nМехико-Аккапулько,\xED\xA0\x80\n", 2, "UTF-8"}, // a surrogate
+        {"\xCA\xEE\xEB\xE8\xF7\xE5\xF1\xF2\xE2\xEE,5\n", 1, "Windows-1251"}, // 1251, not a label
+        {"\xC0\x98,5\n", 1, "Windows-1251"},  // a byte Windows-1251 leaves unassigned
+        {"\xFF\xFE\x41", 0, "UTF-16"},         // a cut-off unit
+        {std::string("\xFF\xFE\x00\xDC", 4), 0, "UTF-16"}, // a lone low surrogate
         {std::string("Количество рейсов,5\n\n") + std::string("\0\1\2", 3), 3, "двоичные"},
         {std::string(MaxFileBytes + 1, '1'), 0, "1 МиБ"},
     };
@@ -109,15 +121,83 @@ TEST(TimetableFile, RefusesBadFilesNamingTheLine)
 
 TEST(TimetableFile, CsvRecordsAndTheirLines)
 {
-    const auto parsed = parseCsv("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x\nlast");
-    ASSERT_TRUE(std::holds_alternative<std::vector<CsvLine>>(parsed));
-    const auto& lines = std::get<std::vector<CsvLine>>(parsed);
+    const auto records = [](std::string_view text, char separator) {
+        std::vector<CsvLine> lines;
+        CsvReader reader(text, separator);
+        for (CsvLine line; std::get<bool>(reader.next(line));)
+            lines.push_back(line);
+        return lines;
+    };
+    const auto lines = records("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x\nlast", ',');
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
     EXPECT_EQ(lines[1].fields, (std::vector<std::string>{"two\nlines", "x"}));
     EXPECT_EQ(lines[2].number, 4u);
+    EXPECT_EQ(records("a;\"b;c\";7,5\rnext", ';')[0].fields, (std::vector<std::string>{"a", "b;c", "7,5"}));
+
+    // A line of a million separators keeps sixteen fields and says whether a later one held text.
+    const auto padded = records(std::string(1000000, ','), ',');
+    EXPECT_EQ(padded[0].fields.size(), CsvLine::MaxKeptFields);
+    EXPECT_FALSE(padded[0].fieldsLeftOut);
+    EXPECT_TRUE(records(std::string(1000, ',') + "x", ',')[0].fieldsLeftOut);
+
     EXPECT_EQ(csvField(" padded"), "\" padded\"");
     EXPECT_EQ(csvField("plain"), "plain");
+}
+
+// What spreadsheets write under other locales and code pages opens as the same timetable.
+TEST(TimetableFile, ReadsOtherSeparatorsAndEncodings)
+{
+    const std::string labels[] = {"Количество рейсов", "Мехико-Аккапулько", "Аккапулько-Мехико"};
+    const auto file = [&](const std::string& separator, const std::string& half) {
+        return labels[0] + separator + "3\r\n" + labels[1] + separator + "6" + separator + "7" + half + separator +
+               "x\r\n" + labels[2] + separator + separator + "9\r\n";
+    };
+    const auto utf16 = [](const std::string& utf8Text, bool bigEndian) {
+        std::u16string units;
+        utf8::utf8to16(utf8Text.begin(), utf8Text.end(), std::back_inserter(units));
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : units) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    // Windows-1251: А..я are 0xC0..0xFF.
+    const auto cp1251 = [](const std::string& utf8Text) {
+        std::string bytes;
+        for (auto it = utf8Text.begin(); it != utf8Text.end();) {
+            const std::uint32_t code = utf8::next(it, utf8Text.end());
+            bytes += static_cast<char>(code < 0x80 ? code : code - 0x410 + 0xC0);
+        }
+        return bytes;
+    };
+    const TimetableCells expected = cellsOf("3", {"6", "7.5", "x"}, {"", "9"});
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"commas", file(",", ".5")},
+        {"semicolons and decimal commas", file(";", ",5")},
+        {"semicolons and points", file(";", ".5")},
+        {"tabs and decimal commas", file("\t", ",5")},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + file(";", ",5")},
+        {"UTF-16 little-endian", utf16(file(";", ",5"), false)},
+        {"UTF-16 big-endian", utf16(file(",", ".5"), true)},
+        {"Windows-1251", cp1251(file(";", ",5"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimetableCells wanted = expected;
+        wanted.am[0] = " ";
+        EXPECT_EQ(read(c.bytes, "."), wanted);
+        wanted.ma[1] = "7,5";
+        EXPECT_EQ(read(c.bytes, ","), wanted);
+    }
+    // In a comma-separated file a decimal comma can only be a quoted text, and stays one.
+    EXPECT_EQ(read(labels[0] + ",3\n" + labels[1] + ",\"7,5\"\n" + labels[2] + ",1\n", ".").ma[0], "7,5");
 }
 
 TEST(TimetableFile, ResultsAsTheWindowShowsThem)

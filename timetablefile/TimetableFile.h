@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,10 +41,23 @@ struct TimetableCells {
     bool operator==(const TimetableCells&) const = default;
 };
 
-// Why a file cannot be opened: the line (from 1; 0 for the file as a whole) and what is wrong.
+// Why a file cannot be opened or saved: the line (from 1; 0 for the file as a whole), what is
+// wrong in the user's words, and which kind of fault it is.
 struct FileError {
+    enum Kind {
+        NotATimetable, // text, but not a timetable file: its lines, quoting, count or size
+        BadEncoding,   // neither UTF-8, UTF-16 with a byte order mark, nor Windows-1251
+        NotFound,      // no such file, or no such folder to save into
+        NotRegular,    // a pipe, a device or a socket rather than a file
+        Folder,        // a folder
+        Empty,         // a file of no bytes
+        Unreadable,    // no permission, an input or output error, and the like
+        WriteFailed,   // a save that could not be completed; the previous file is unchanged
+        OutOfMemory,
+    };
     std::size_t line = 0;
     std::string what;
+    Kind kind = NotATimetable;
 };
 
 // The file's text for `cells` typed with `decimalSeparator`. Blank cells are the program's one
@@ -51,21 +65,45 @@ struct FileError {
 std::string writeTimetable(const TimetableCells& cells, std::string_view decimalSeparator);
 
 // Reads a file's bytes: the cells as the window shows them with `decimalSeparator`, or what is
-// wrong. Refuses more than MaxFileBytes, invalid UTF-8, NUL bytes, broken quoting, unknown or
-// repeated lines, more than fifteen cells, and a count that is not an integer 2..15. Never
-// throws for any bytes. O(size of the file).
+// wrong. Fields are separated by commas, semicolons or tabs, whichever comes first outside
+// quotes; where it is not a comma, numbers may have a decimal comma. The text is UTF-8 (with or
+// without a byte order mark), UTF-16 with a byte order mark, or else Windows-1251 when its lines
+// then name what a timetable file holds. Refuses more than MaxFileBytes, other encodings, NUL
+// bytes, broken quoting, unknown or repeated lines, more than fifteen cells, and a count that is
+// not an integer 2..15. Never throws for any bytes but std::bad_alloc. O(size of the file) in
+// time; beyond a decoded copy of UTF-16 text, it keeps one line's first sixteen fields at a time.
 std::variant<TimetableCells, FileError> readTimetable(std::string_view bytes, std::string_view decimalSeparator);
 
-// One record of CSV text and the line (from 1) it starts on.
+// One record of CSV text: the line (from 1) it starts on and its first MaxKeptFields fields.
+// `fieldsLeftOut` says that a field beyond those was not empty.
 struct CsvLine {
+    static constexpr std::size_t MaxKeptFields = Columns + 1; // a label and fifteen cells
     std::size_t number = 0;
     std::vector<std::string> fields;
+    bool fieldsLeftOut = false;
 };
 
-// The records of CSV text (RFC 4180: commas, double quotes doubled inside quoted fields, which
-// may span lines, CRLF or LF line ends), or the line where the quoting breaks. Exposed for its
-// tests.
-std::variant<std::vector<CsvLine>, FileError> parseCsv(std::string_view text);
+// Reads CSV text record by record (RFC 4180 with the given field separator: double quotes
+// doubled inside quoted fields, which may span lines, CRLF, LF or CR line ends), keeping only
+// what a timetable line can use, so that a file of a million empty lines or fields costs no
+// more memory than a short one. With `windows1251`, kept fields are decoded from that code page
+// into UTF-8.
+class CsvReader {
+public:
+    CsvReader(std::string_view text, char separator, bool windows1251 = false);
+    // The next record into `record`: true, false at the end of the text, or the line where the
+    // quoting breaks (or a field holds a byte Windows-1251 does not assign). O(record's length).
+    std::variant<bool, FileError> next(CsvLine& record);
+
+private:
+    std::optional<FileError> keep(std::string& field, CsvLine& record);
+
+    std::string_view text_;
+    char separator_;
+    bool windows1251_;
+    std::size_t at_ = 0;
+    std::size_t line_ = 1;
+};
 
 // One CSV field: quoted when it holds a comma, a quote, a line break or outer spaces.
 std::string csvField(std::string_view text);

@@ -300,7 +300,7 @@ void TForm1::createControls()
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
-    StaticText1 = label(QString::fromUtf8("Расписание Мехико-Аккапулько"), 16, 11, client);
+    StaticText1 = label(QString::fromUtf8(pairing::MexicoAcapulcoCaption), 16, 11, client);
     Label1 = label(QString::fromUtf8("Количество рейсов (1-15)"), 368, 11, client);
 
     EditKol = new CountSpinEdit(client);
@@ -311,7 +311,7 @@ void TForm1::createControls()
     GridMA = new StringGrid(timetable, client);
     GridMA->setGeometry(16, 43, 619, 54);
 
-    StaticText2 = label(QString::fromUtf8("Расписание Аккапулько-Мехико"), 16, 107, client);
+    StaticText2 = label(QString::fromUtf8(pairing::AcapulcoMexicoCaption), 16, 107, client);
 
     GridAM = new StringGrid(timetable, client);
     GridAM->setGeometry(16, 139, 619, 54);
@@ -451,25 +451,7 @@ void TForm1::explainResults(const pairing::RunSummary& summary)
 
 QString TForm1::refusal(const pairing::InvalidTimetable& invalid) const
 {
-    const bool mexico = invalid.timetable == pairing::Direction::MexicoAcapulco;
-    const StringGrid* grid = mexico ? GridMA : GridAM;
-    const QString where = QString::fromUtf8("%1, рейс %2: ").arg(mexico ? StaticText1->text() : StaticText2->text(),
-                                                               grid->cell(invalid.col, 0));
-    switch (invalid.reason) {
-    case pairing::InvalidTimetable::Blank:
-        return where + QString::fromUtf8("ячейка пуста");
-    case pairing::InvalidTimetable::NotANumber: {
-        QString text = grid->cell(invalid.col, 1);
-        if (text.size() > 24)
-            text = text.left(24) + QChar(0x2026);
-        return where + QString::fromUtf8("«%1» — не число часов (десятичный разделитель здесь «%2»)")
-                           .arg(text, QString::fromStdString(decimalSeparator()));
-    }
-    case pairing::InvalidTimetable::BeyondLimit:
-        return where + QString::fromUtf8("время за пределами ±10 000 000 минут");
-    case pairing::InvalidTimetable::NoFirstRotation:
-        return where + QString::fromUtf8("экипаж этого рейса не может начать смену: ни один рейс "
-                                         "Мехико-Аккапулько не вылетает через 240–1440 мин после его прибытия");
-    }
-    return where;
+    const StringGrid* grid = invalid.timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
+    return QString::fromStdString(
+        pairing::refusalText(invalid, grid->cell(invalid.col, 1).toStdString(), decimalSeparator()));
 }

@@ -5,6 +5,7 @@
 #include "StringGrid.h"
 
 #include "pairing/StartRun.h"
+#include "timetablefile/LocalFiles.h"
 
 #include <QMainWindow>
 
@@ -70,6 +71,9 @@ public:
     // The timetable file last opened or saved; empty before either.
     const QString& currentFile() const { return currentFile_; }
 
+    // How saves write to the disk: the system's write() unless a test makes writes fail.
+    void setWriteChunk(timetablefile::WriteChunk write) { writeChunk_ = std::move(write); }
+
     // The rotation chart window, once opened.
     RotationChart* rotationChart() const { return chart_; }
 
@@ -123,6 +127,8 @@ private:
     void updateTitle();
     bool maybeSave();
     void showFileError(const QString& text);
+    // Saves `bytes` as `path` whole or not at all; on failure says why and returns false.
+    bool saveWhole(const QString& path, const std::string& bytes);
     QString fileDialogFolder() const;
 
     pairing::RunState runState_;
@@ -134,4 +140,5 @@ private:
     std::optional<pairing::RunSummary> results_; // of the run whose results are shown
     TimetableSnapshot saved_;
     QString currentFile_;
+    timetablefile::WriteChunk writeChunk_;
 };

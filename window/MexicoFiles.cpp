@@ -2,9 +2,11 @@
 // question before unsaved changes are discarded.
 
 #include "Mexico.h"
+#include "LocalPath.h"
 
 #include "pairing/ResultDisplay.h"
 #include "pairing/Rotations.h"
+#include "timetablefile/LocalFiles.h"
 #include "timetablefile/TimetableFile.h"
 
 #include <QCloseEvent>
@@ -19,10 +21,11 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QUndoStack>
 
+#include <filesystem>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -35,25 +38,6 @@ QString withSuffix(QString path)
     return path;
 }
 
-// Writes all of `bytes` in place of `path` or not at all: the old file stays whole on failure.
-bool writeWhole(const QString& path, const std::string& bytes, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 // A one-path drop of a local file.
 QString droppedFile(const QMimeData* data)
@@ -115,6 +99,20 @@ void TForm1::dropEvent(QDropEvent* event)
         openFile(path);
 }
 
+bool TForm1::saveWhole(const QString& path, const std::string& bytes)
+{
+    const bool hadFile = QFileInfo::exists(path);
+    const auto fault = timetablefile::saveWhole(localPath(path), bytes, writeChunk_);
+    if (!fault)
+        return true;
+    QString text = QString::fromUtf8("Не удалось сохранить «%1»: %2.")
+                       .arg(QFileInfo(path).fileName(), QString::fromStdString(fault->what));
+    if (hadFile)
+        text += QString::fromUtf8(" Прежний файл не изменён.");
+    showFileError(text);
+    return false;
+}
+
 void TForm1::showFileError(const QString& text)
 {
     QMessageBox::warning(this, QString::fromUtf8("Расписание"), text);
@@ -138,19 +136,17 @@ void TForm1::openClick()
 bool TForm1::openFile(const QString& path)
 {
     const std::string name = QFileInfo(path).fileName().toStdString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showFileError(QString::fromStdString(timetablefile::describe({0, file.errorString().toStdString()}, name)));
-        return false;
+    std::variant<timetablefile::TimetableCells, timetablefile::FileError> opened;
+    try {
+        // A file over the limit is refused by its size alone; reading one byte more shows it.
+        auto bytes = timetablefile::readFileBytes(localPath(path), timetablefile::MaxFileBytes);
+        if (const auto* error = std::get_if<timetablefile::FileError>(&bytes))
+            opened = *error;
+        else
+            opened = timetablefile::readTimetable(std::get<std::string>(bytes), decimalSeparator());
+    } catch (const std::bad_alloc&) {
+        opened = timetablefile::FileError{0, "недостаточно памяти", timetablefile::FileError::OutOfMemory};
     }
-    // A file over the limit is refused by its size alone; reading one byte more shows it.
-    const QByteArray bytes = file.read(static_cast<qint64>(timetablefile::MaxFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        showFileError(QString::fromStdString(timetablefile::describe({0, file.errorString().toStdString()}, name)));
-        return false;
-    }
-    const auto opened = timetablefile::readTimetable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                                     decimalSeparator());
     if (const auto* error = std::get_if<timetablefile::FileError>(&opened)) {
         showFileError(QString::fromStdString(timetablefile::describe(*error, name)));
         return false;
@@ -196,12 +192,8 @@ bool TForm1::saveFile(const QString& path)
         cells.am[col] = state.am[col].toStdString();
     }
     cells.count = state.count.toStdString();
-    QString error;
-    if (!writeWhole(path, timetablefile::writeTimetable(cells, decimalSeparator()), error)) {
-        showFileError(QString::fromUtf8("Не удалось сохранить «%1»: %2. Прежний файл не изменён.")
-                          .arg(QFileInfo(path).fileName(), error));
+    if (!saveWhole(path, timetablefile::writeTimetable(cells, decimalSeparator())))
         return false;
-    }
     currentFile_ = QFileInfo(path).absoluteFilePath();
     saved_ = recorded_ = state;
     updateTitle();
@@ -223,12 +215,7 @@ bool TForm1::exportResults(const QString& path)
 {
     if (!results_)
         return false;
-    QString error;
-    if (!writeWhole(path, timetablefile::writeResults(runState_, *results_), error)) {
-        showFileError(QString::fromUtf8("Не удалось сохранить «%1»: %2.").arg(QFileInfo(path).fileName(), error));
-        return false;
-    }
-    return true;
+    return saveWhole(path, timetablefile::writeResults(runState_, *results_));
 }
 
 void TForm1::printClick()

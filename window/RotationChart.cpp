@@ -1,9 +1,12 @@
 #include "RotationChart.h"
 
+#include "LocalPath.h"
+#include "timetablefile/LocalFiles.h"
+
 #include "pairing/WaitMatrices.h"
 
 #include <QAction>
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -193,15 +196,13 @@ void RotationChart::paintEvent(QPaintEvent*)
 
 bool RotationChart::saveTo(const QString& path, QString& error) const
 {
+    // Drawn into memory first, then saved whole like a timetable, so a full disk loses nothing.
     const QRectF area(QPointF(0, 0), size());
+    QBuffer drawing;
+    drawing.open(QIODevice::WriteOnly);
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            error = file.errorString();
-            return false;
-        }
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&drawing);
         svg.setSize(size());
         svg.setViewBox(area);
         svg.setTitle(windowTitle());
@@ -209,22 +210,24 @@ bool RotationChart::saveTo(const QString& path, QString& error) const
         painter.setFont(font());
         paintChart(painter, area, data_);
         painter.end();
-        if (file.error() != QFileDevice::NoError) {
-            error = file.errorString();
+    } else {
+        const qreal scale = devicePixelRatioF();
+        QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font());
+        paintChart(painter, area, data_);
+        painter.end();
+        if (!image.save(&drawing, "PNG")) {
+            error = QString::fromUtf8("изображение PNG не удалось составить");
             return false;
         }
-        return true;
     }
-    const qreal scale = devicePixelRatioF();
-    QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32);
-    image.setDevicePixelRatio(scale);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(font());
-    paintChart(painter, area, data_);
-    painter.end();
-    if (!image.save(path, "PNG")) {
-        error = QString::fromUtf8("запись PNG не удалась");
+    const QByteArray& bytes = drawing.data();
+    if (const auto fault = timetablefile::saveWhole(
+            localPath(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        error = QString::fromStdString(fault->what);
         return false;
     }
     return true;

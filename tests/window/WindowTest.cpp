@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,13 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* out)
@@ -751,6 +759,83 @@ TEST_F(WindowTest, SaveAndOpenTimetableFiles)
     EXPECT_EQ(form.currentFile(), QFileInfo(path).absoluteFilePath());
 }
 
+// A save that fails partway (a full disk) keeps the old file whole, says why, keeps the mark,
+// and so Exit still asks; without a previous file it claims none was kept.
+TEST_F(WindowTest, FailedSavesLoseNothing)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("work.csv");
+    ASSERT_TRUE(form.saveFile(path));
+    const auto savedBytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = savedBytes();
+    form.GridMA->setCell(0, 1, "8");
+    form.GridMA->edited();
+    ASSERT_TRUE(form.isWindowModified());
+
+    // Room for the first 20 bytes only, as on a nearly full disk.
+    form.setWriteChunk([room = std::size_t{20}](int fd, const char* data, std::size_t size) mutable -> long {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t now = std::min(size, room);
+        room -= now;
+        return static_cast<long>(::write(fd, data, now));
+    });
+    {
+        MessageCatcher failure;
+        EXPECT_FALSE(form.saveClick());
+        EXPECT_TRUE(failure.text.contains(QString::fromUtf8("на диске нет места"))) << failure.text.toStdString();
+        EXPECT_TRUE(failure.text.contains(QString::fromUtf8("Прежний файл не изменён")));
+    }
+    EXPECT_EQ(savedBytes(), before);
+    EXPECT_TRUE(form.isWindowModified());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"work.csv"});
+    {
+        MessageCatcher failure;
+        EXPECT_FALSE(form.saveFile(folder.filePath("new.csv")));
+        EXPECT_TRUE(failure.seen);
+        EXPECT_FALSE(failure.text.contains(QString::fromUtf8("Прежний файл"))) << failure.text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("new.csv")));
+    }
+    {
+        MessageCatcher question(QMessageBox::Cancel);
+        form.Exit->trigger();
+        EXPECT_TRUE(question.seen);
+    }
+    form.setWriteChunk({});
+    EXPECT_TRUE(form.saveClick());
+    EXPECT_FALSE(form.isWindowModified());
+}
+
+// The same on a real, full file system: a small tmpfs (mounting it needs root).
+TEST_F(WindowTest, SaveOntoARealFullDisk)
+{
+    const QTemporaryDir folder;
+    const QByteArray disk = QFile::encodeName(folder.path());
+    if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (error " << errno << ")";
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(disk.constData(), [](const char* at) { ::umount(at); });
+    const QString path = folder.filePath("work.csv");
+    ASSERT_TRUE(form.saveFile(path));
+    QFile filler(folder.filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(512, 'f')) > 0) {
+    }
+    filler.close();
+    form.GridMA->setCell(0, 1, "8");
+    form.GridMA->edited();
+    MessageCatcher failure;
+    EXPECT_FALSE(form.saveClick());
+    EXPECT_TRUE(failure.text.contains(QString::fromUtf8("на диске нет места"))) << failure.text.toStdString();
+    EXPECT_TRUE(form.isWindowModified());
+    ASSERT_TRUE(form.openFile(path)); // the previous file is whole and opens
+    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+}
+
 // Bad files are refused with a message naming the file and the line; nothing changes.
 TEST_F(WindowTest, BadFilesChangeNothing)
 {
@@ -786,6 +871,15 @@ TEST_F(WindowTest, BadFilesChangeNothing)
     MessageCatcher missing;
     EXPECT_FALSE(form.openFile(folder.filePath("nowhere.csv")));
     EXPECT_TRUE(missing.text.contains("nowhere.csv"));
+
+    // A named pipe is refused at once rather than waited on; so is a folder.
+    const QString pipe = folder.filePath("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {pipe, folder.path()}) {
+        MessageCatcher refused;
+        EXPECT_FALSE(form.openFile(path));
+        EXPECT_TRUE(refused.text.contains(QFileInfo(path).fileName())) << refused.text.toStdString();
+    }
 }
 
 // Exit and Open ask before unsaved changes are lost; Cancel keeps everything, Discard goes on.

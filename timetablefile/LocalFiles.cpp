@@ -1,0 +1,244 @@
+#include "LocalFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace timetablefile {
+namespace {
+
+#ifdef _WIN32
+constexpr int ReadFlags = O_RDONLY | O_BINARY;
+constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
+int openPath(const std::filesystem::path& path, int flags, int mode = 0) { return _wopen(path.c_str(), flags, mode); }
+int syncFile(int fd) { return _commit(fd); }
+#else
+// Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+int openPath(const std::filesystem::path& path, int flags, int mode = 0) { return ::open(path.c_str(), flags, mode); }
+int syncFile(int fd) { return ::fsync(fd); }
+#endif
+
+long systemWrite(int fd, const char* data, std::size_t size)
+{
+#ifdef _WIN32
+    return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
+#else
+    return static_cast<long>(::write(fd, data, size));
+#endif
+}
+
+FileError::Kind kindOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileError::NotFound;
+    case EISDIR:
+        return FileError::Folder;
+    case ENOMEM:
+        return FileError::OutOfMemory;
+    default:
+        return FileError::Unreadable;
+    }
+}
+
+// Closes `fd` when the scope ends, unless told it is closed already.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release()
+    {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing);
+    }
+};
+
+// The mode a new file gets: what its old file had, else read and write for all less the umask.
+int newFileMode(const std::filesystem::path& path)
+{
+    struct stat old {};
+#ifdef _WIN32
+    (void)path;
+    (void)old;
+    return _S_IREAD | _S_IWRITE;
+#else
+    if (::stat(path.c_str(), &old) == 0)
+        return static_cast<int>(old.st_mode & 07777);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<int>(0666 & ~mask);
+#endif
+}
+
+} // namespace
+
+std::string systemErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "файл или папка не найдены";
+    case ENOTDIR:
+        return "часть пути — не папка";
+    case EISDIR:
+        return "это папка, а не файл";
+    case EACCES:
+    case EPERM:
+        return "нет прав доступа";
+    case ENOSPC:
+        return "на диске нет места";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "исчерпана дисковая квота";
+#endif
+    case EROFS:
+        return "диск доступен только для чтения";
+    case EFBIG:
+        return "файл слишком велик для этого диска";
+    case EIO:
+        return "ошибка ввода-вывода на диске";
+    case ENAMETOOLONG:
+        return "слишком длинное имя файла";
+#ifdef ELOOP
+    case ELOOP:
+        return "слишком много символических ссылок в пути";
+#endif
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    case ENOMEM:
+        return "недостаточно памяти";
+    case EBADF:
+        return "поток закрыт";
+    case EPIPE:
+        return "читающая сторона канала закрыта";
+    case EINVAL:
+        return "недопустимая операция для этого файла";
+    default:
+        return "системная ошибка № " + std::to_string(error);
+    }
+}
+
+std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& path, std::size_t limit)
+{
+    OpenFile file{openPath(path, ReadFlags)};
+    if (file.fd < 0) {
+        const int error = errno;
+        return FileError{0, error == ENOENT ? "файл не найден" : systemErrorText(error), kindOf(error)};
+    }
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        return FileError{0, systemErrorText(errno), FileError::Unreadable};
+    if (S_ISDIR(status.st_mode))
+        return FileError{0, "это папка, а не файл", FileError::Folder};
+    if (!S_ISREG(status.st_mode))
+        return FileError{0, "это не обычный файл, а канал или устройство", FileError::NotRegular};
+    if (status.st_size == 0)
+        return FileError{0, "файл пуст", FileError::Empty};
+#ifndef _WIN32
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+#endif
+    std::string bytes;
+    bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), limit) + 1);
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+#ifdef _WIN32
+        const long got = _read(file.fd, bytes.data() + have, static_cast<unsigned>(bytes.size() - have));
+#else
+        const long got = static_cast<long>(::read(file.fd, bytes.data() + have, bytes.size() - have));
+#endif
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FileError{0, systemErrorText(errno), kindOf(errno)};
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+        // A file that grew since fstat: read on, up to the one byte that shows it is too large.
+        if (have == bytes.size() && bytes.size() <= limit)
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
+    bytes.resize(have);
+    if (bytes.empty())
+        return FileError{0, "файл пуст", FileError::Empty};
+    return bytes;
+}
+
+std::optional<FileError> saveWhole(const std::filesystem::path& path, std::string_view bytes, const WriteChunk& write)
+{
+    const auto failed = [](int error) {
+        return FileError{0, systemErrorText(error), error == ENOENT || error == ENOTDIR ? FileError::NotFound
+                                                                                         : FileError::WriteFailed};
+    };
+    std::error_code ignored;
+    const std::filesystem::path target =
+        std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored) : path;
+    if (std::filesystem::is_directory(target, ignored))
+        return FileError{0, "это папка, а не файл", FileError::Folder};
+
+    // A new name beside the target, so the final rename stays within one file system.
+    std::random_device random;
+    std::filesystem::path temporary;
+    OpenFile file;
+    for (int attempt = 0; file.fd < 0; ++attempt) {
+        temporary = target;
+        temporary += ".tmp-" + std::to_string(random() % 1000000000U);
+        file.fd = openPath(temporary, CreateFlags, newFileMode(target));
+        if (file.fd < 0 && (errno != EEXIST || attempt == 100))
+            return failed(errno);
+    }
+    const auto abandon = [&](int error) {
+        if (file.fd >= 0)
+            file.release();
+        std::filesystem::remove(temporary, ignored);
+        return failed(error);
+    };
+#ifndef _WIN32
+    // umask may have narrowed the mode asked for; the old file's permissions are kept whole.
+    if (::fchmod(file.fd, static_cast<mode_t>(newFileMode(target))) != 0)
+        return abandon(errno);
+#endif
+
+    const WriteChunk& writeChunk = write ? write : WriteChunk(systemWrite);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const long written = writeChunk(file.fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return abandon(written == 0 ? ENOSPC : errno);
+        done += static_cast<std::size_t>(written);
+    }
+    if (syncFile(file.fd) != 0)
+        return abandon(errno);
+    if (file.release() != 0)
+        return abandon(errno);
+    std::filesystem::rename(temporary, target, ignored);
+    if (ignored)
+        return abandon(ignored.value());
+#ifndef _WIN32
+    // The rename itself reaches the disk when the folder is synced.
+    if (const int folder = openPath(target.parent_path().empty() ? "." : target.parent_path(), O_RDONLY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#endif
+    return std::nullopt;
+}
+
+} // namespace timetablefile

@@ -1,0 +1,43 @@
+#pragma once
+
+// Files on the local disk, read and saved so that nothing is lost and every fault is told in the
+// user's words: a timetable file is read only when it is a regular file (never waiting on a
+// named pipe), and a save replaces the old file only once the new one is whole on the disk.
+
+#include "TimetableFile.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace timetablefile {
+
+// The bytes of the regular file at `path`, at most `limit` + 1 of them, so that a larger file
+// shows as one. Anything else (a folder, a named pipe, a device, an empty file, a missing or
+// unreadable one) is refused with its kind and the reason in Russian; a named pipe is refused
+// without waiting for a writer. O(size read).
+std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& path, std::size_t limit);
+
+// Writes part of `size` bytes at `data` to the open file `fd`, as POSIX write() does: the number
+// of bytes written, or -1 with errno set. A save's writes go through one, so tests can make them
+// fail.
+using WriteChunk = std::function<long(int fd, const char* data, std::size_t size)>;
+
+// Saves `bytes` as the file `path`, whole or not at all: they are written to a new file in the
+// same folder, synced to the disk, and only then renamed over `path`, keeping its permissions
+// (a new file gets the usual ones). Every failed write, sync, close or rename fails the save:
+// the new file is removed and `path` is left as it was. Returns the fault (kind WriteFailed or
+// NotFound, reason in Russian), or nothing on success. A symbolic link is followed, so the file
+// it points to is replaced. `write` defaults to the system's write(). O(size of bytes).
+std::optional<FileError> saveWhole(const std::filesystem::path& path, std::string_view bytes,
+                                   const WriteChunk& write = {});
+
+// What a system error number means, in Russian, for a message such as "Не удалось сохранить
+// «x»: на диске нет места". Numbers it does not know are named by number.
+std::string systemErrorText(int error);
+
+} // namespace timetablefile
