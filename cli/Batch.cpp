@@ -22,12 +22,7 @@ namespace {
 // run. Stops at the first thing that is wrong and says what it is.
 class TimetableReader : public nlohmann::json_sax<json> {
 public:
-    TimetableReader(TimetableCells& cells, const std::string& separator) : cells_(cells), separator_(separator)
-    {
-        cells_.ma.clear();
-        cells_.am.clear();
-        cells_.count.reset();
-    }
+    TimetableReader(TypedTimetable& cells, const std::string& separator) : cells_(cells), separator_(separator) {}
 
     // Why the line cannot be run, or empty when it can.
     std::string why;
@@ -40,10 +35,16 @@ public:
             return fail("no \"ma\" list");
         if (!seenAM_)
             return fail("no \"am\" list");
-        if (!cells_.count && cells_.ma.size() < std::size_t(MinFlights))
-            return fail("without \"count\", \"ma\" must have 2 to 15 cells");
+        if (!count_ && given_[0] < MinFlights)
+            return fail("without \"count\", \"ma\" must have " + minFlightsText() + " to " + maxFlightsText() + " cells");
+        // Cells not given are blank; the count defaults to the number of Mexico City cells.
+        std::fill(cells_.ma.begin() + given_[0], cells_.ma.end(), BlankCell);
+        std::fill(cells_.am.begin() + given_[1], cells_.am.end(), BlankCell);
+        cells_.count = std::to_string(flightCount());
         return true;
     }
+
+    int flightCount() const { return count_.value_or(given_[0]); }
 
     bool null() override { return value(nullptr); }
     bool boolean(bool) override { return value(nullptr); }
@@ -75,7 +76,7 @@ public:
     bool key(string_t& key) override
     {
         if (key == "ma" || key == "am" || key == "count") {
-            if ((key == "ma" && seenMA_) || (key == "am" && seenAM_) || (key == "count" && cells_.count))
+            if ((key == "ma" && seenMA_) || (key == "am" && seenAM_) || (key == "count" && count_))
                 return fail("\"" + key + "\" is given twice");
             key_ = key;
             return true;
@@ -109,6 +110,11 @@ public:
     }
 
 private:
+    static std::string countRange()
+    {
+        return "\"count\" must be an integer from " + minFlightsText() + " to " + maxFlightsText();
+    }
+
     bool fail(std::string reason)
     {
         why = std::move(reason);
@@ -119,8 +125,8 @@ private:
     {
         if (depth_ == 1 && key_ == "count") {
             if (number < MinFlights || number > MaxFlights)
-                return fail("\"count\" must be an integer from 2 to 15");
-            cells_.count = static_cast<int>(number);
+                return fail(countRange());
+            count_ = static_cast<int>(number);
             return true;
         }
         return depth_ == 2 ? cell(std::to_string(number)) : value(nullptr);
@@ -132,24 +138,27 @@ private:
         if (depth_ == 0)
             return fail("not a JSON object");
         if (depth_ == 2)
-            return fail("cell " + std::to_string(list().size() + 1) + " of \"" + key_ +
+            return fail("cell " + std::to_string(given() + 1) + " of \"" + key_ +
                         "\" is neither a string nor a number");
         if (key_ == "count")
-            return fail("\"count\" must be an integer from 2 to 15");
+            return fail(countRange());
         return fail("\"" + key_ + "\" is not a list");
     }
 
     bool cell(std::string text)
     {
-        if (list().size() == std::size_t(TimetableColumns))
-            return fail("\"" + key_ + "\" has more than 15 cells");
-        list().push_back(std::move(text));
+        if (given() == TimetableColumns)
+            return fail("\"" + key_ + "\" has more than " + maxFlightsText() + " cells");
+        (key_ == "ma" ? cells_.ma : cells_.am)[given()++] = std::move(text);
         return true;
     }
 
-    std::vector<std::string>& list() { return key_ == "ma" ? cells_.ma : cells_.am; }
+    // How many cells the list being read has given so far.
+    int& given() { return given_[key_ == "ma" ? 0 : 1]; }
 
-    TimetableCells& cells_;
+    TypedTimetable& cells_;
+    std::optional<int> count_;
+    int given_[2] = {0, 0}; // of "ma" and of "am"
     const std::string& separator_;
     int depth_ = 0; // 0 outside the object, 1 in it, 2 in a list of cells
     std::string key_;
@@ -206,15 +215,7 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
         appendErrorJson(out, lineNumber, reader.why);
         return false;
     }
-    TimetableTexts ma;
-    TimetableTexts am;
-    ma.fill(BlankCell);
-    am.fill(BlankCell);
-    std::copy(cells_.ma.begin(), cells_.ma.end(), ma.begin());
-    std::copy(cells_.am.begin(), cells_.am.end(), am.begin());
-    state_.BestTotal = InitialBestTotal;
-    state_.FlightCount = cells_.count.value_or(static_cast<int>(cells_.ma.size()));
-    const RunOutcome outcome = computeRun(state_, ma, am, decimalSeparator_);
+    const RunOutcome outcome = computeRun(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_);
     if (const auto* summary = std::get_if<RunSummary>(&outcome)) {
         appendResultJson(out, state_, *summary, lineNumber);
         return true;

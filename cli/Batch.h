@@ -30,7 +30,7 @@ public:
 
 private:
     pairing::RunState state_;
-    TimetableCells cells_; // kept from line to line, so reading a line need not allocate
+    pairing::TypedTimetable cells_; // kept from line to line, so reading a line need not allocate
     std::string decimalSeparator_;
 };
 

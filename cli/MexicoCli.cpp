@@ -22,10 +22,21 @@ namespace {
 
 using namespace pairing;
 
-std::vector<std::string> splitCells(const std::string& cells)
+std::string countRange()
+{
+    return "the count must be an integer from " + minFlightsText() + " to " + maxFlightsText() + ", not ";
+}
+
+// Cells separated by spaces into a time row: at most its fifteen columns, the rest blank.
+// Returns how many cells the text held.
+int splitCells(const std::string& cells, TimetableRow& row)
 {
     std::istringstream words(cells);
-    return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    int given = 0;
+    for (std::string word; words >> word; ++given)
+        if (given < TimetableColumns)
+            row[given] = std::move(word);
+    return given;
 }
 
 // Characters, not bytes, so that Cyrillic headers line up with the numbers.
@@ -94,7 +105,9 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
     auto* maOption = app.add_option("--ma", ma, "Mexico City -> Acapulco departures, in hours.")->type_name("CELLS");
     auto* amOption = app.add_option("--am", am, "Acapulco -> Mexico City departures, in hours.")->type_name("CELLS");
     auto* countOption =
-        app.add_option("--count", count, "Number of flights per direction, 2..15 (default: the number of --ma cells).")
+        app.add_option("--count", count,
+                       "Number of flights per direction, " + minFlightsText() + ".." + maxFlightsText() +
+                           " (default: the number of --ma cells).")
             ->type_name("N");
     std::string timetableFile;
     std::string format = "text";
@@ -145,14 +158,16 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
         format = "json";
     // The count: --count, else the number of --ma cells, else the file's or the default one.
     const bool ownCells = maOption->count() > 0 || amOption->count() > 0;
-    cli::TimetableCells cells{splitCells(ma), splitCells(am), std::nullopt};
+    TypedTimetable typed = TypedTimetable::blank();
+    const int maCells = splitCells(ma, typed.ma);
+    splitCells(am, typed.am);
     std::optional<int> runCount;
     if (countOption->count() > 0)
         runCount = count;
     else if (ownCells)
-        runCount = static_cast<int>(cells.ma.size());
+        runCount = maCells;
     if (runCount && (*runCount < MinFlights || *runCount > MaxFlights))
-        return usageError("the count must be an integer from 2 to 15, not " + std::to_string(*runCount));
+        return usageError(countRange() + std::to_string(*runCount));
 
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
@@ -168,17 +183,9 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
         const auto opened = timetablefile::readTimetable(std::get<std::string>(bytes), decimalSeparator);
         if (const auto* fault = std::get_if<timetablefile::FileError>(&opened))
             return fileFault(*fault);
-        const auto& saved = std::get<timetablefile::TimetableCells>(opened);
-        for (int col = 0; col < TimetableColumns; ++col) {
-            window.GridMA.setCell(col, 1, saved.ma[col]);
-            window.GridAM.setCell(col, 1, saved.am[col]);
-        }
-        window.EditKol.setText(saved.count);
+        enterTimetable(std::get<TypedTimetable>(opened), window.EditKol, window.GridMA, window.GridAM);
     } else if (ownCells) {
-        cells.count = runCount;
-        cells.ma.resize(std::min<std::size_t>(cells.ma.size(), TimetableColumns));
-        cells.am.resize(std::min<std::size_t>(cells.am.size(), TimetableColumns));
-        cli::enterTimetable(window, cells);
+        enterTimetable(typed, window.EditKol, window.GridMA, window.GridAM);
     } else {
         loadDefaultTimetable(window.EditKol, window.GridMA, window.GridAM, decimalSeparator);
     }
@@ -188,6 +195,8 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
     RunState state;
     RunControls controls = window.controls(decimalSeparator);
     const RunOutcome outcome = BtnStartClick(state, controls);
+    if (const auto* badCount = std::get_if<InvalidCount>(&outcome))
+        return usageError(countRange() + badCount->text);
     const auto* summary = std::get_if<RunSummary>(&outcome);
     if (!summary) {
         // The message, and the cell and reason the window's status line gives.

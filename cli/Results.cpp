@@ -11,18 +11,6 @@ namespace cli {
 
 using namespace pairing;
 
-void enterTimetable(MemoryWindow& window, const TimetableCells& cells)
-{
-    assert(cells.ma.size() <= std::size_t(TimetableColumns) && cells.am.size() <= std::size_t(TimetableColumns));
-    const int count = cells.count.value_or(static_cast<int>(cells.ma.size()));
-    assert(count >= MinFlights && count <= MaxFlights);
-    for (int col = 0; col < TimetableColumns; ++col) {
-        window.GridMA.setCell(col, 1, col < int(cells.ma.size()) ? cells.ma[col] : BlankCell);
-        window.GridAM.setCell(col, 1, col < int(cells.am.size()) ? cells.am[col] : BlankCell);
-    }
-    window.EditKol.setText(std::to_string(count));
-}
-
 std::string invalidTimetableMessage()
 {
     const std::string text = InvalidTimetableText;

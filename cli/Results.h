@@ -10,19 +10,6 @@
 
 namespace cli {
 
-// A timetable as a script gives it: the cells of each direction (missing ones are blank) and
-// the count, which defaults to the number of Mexico City cells.
-struct TimetableCells {
-    std::vector<std::string> ma;
-    std::vector<std::string> am;
-    std::optional<int> count;
-};
-
-// Fills the in-memory window's timetable rows and count from `cells`, blanking every other cell
-// of the rows, so one window serves any number of runs. Precondition: the count, if any, is
-// 2..15 and neither list is longer than 15 cells.
-void enterTimetable(pairing::MemoryWindow& window, const TimetableCells& cells);
-
 // Appends the results of a completed run to `out` as one compact JSON object, keys in
 // alphabetical order: what --json prints, and with `lineNumber` (when positive) a batch line.
 // Written directly rather than through a JSON tree: a batch writes one per timetable, and the

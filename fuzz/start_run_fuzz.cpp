@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     MemoryWindow window;
-    auto& [EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages] = window;
+    auto& [EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit] = window;
     EditKol.setText(std::to_string(count));
     LabeledEdit.setText(PreviousTotal);
     labelGrids(GridMA, GridAM, GridRez);
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto* summary = std::get_if<RunSummary>(&outcome);
     if (!summary) {
-        check(messages.shown.size() == 1);
+        check(std::holds_alternative<InvalidTimetable>(outcome));
         check(state.BestTotal == InitialBestTotal);
         check(LabeledEdit.text() == PreviousTotal);
         for (int col = 0; col < MatrixGridSize; ++col)
@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    check(messages.shown.empty());
     bool used[MaxFlights] = {};
     std::uint64_t total = 0;
     for (int i = 0; i < count; ++i) {

@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!error->what.empty());
         return 0;
     }
-    const auto& cells = std::get<timetablefile::TimetableCells>(opened);
+    const auto& cells = std::get<pairing::TypedTimetable>(opened);
     const auto again = timetablefile::readTimetable(timetablefile::writeTimetable(cells, separator), separator);
-    check(std::holds_alternative<timetablefile::TimetableCells>(again));
-    check(std::get<timetablefile::TimetableCells>(again) == cells);
+    check(std::holds_alternative<pairing::TypedTimetable>(again));
+    check(std::get<pairing::TypedTimetable>(again) == cells);
     return 0;
 }

@@ -33,12 +33,4 @@ public:
     virtual void setText(const std::string& text) = 0;
 };
 
-// Whoever owns the error messages of a run: the window shows a modal box, the command line
-// prints to stderr.
-class MessageOwner {
-public:
-    virtual ~MessageOwner() = default;
-    virtual void showError(std::string_view text, std::string_view caption) = 0;
-};
-
 } // namespace pairing

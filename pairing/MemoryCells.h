@@ -42,18 +42,4 @@ private:
     std::string text_;
 };
 
-// Keeps the messages shown, in order, so callers can check or print them afterwards.
-class RecordedMessages : public MessageOwner {
-public:
-    struct Message {
-        std::string text;
-        std::string caption;
-    };
-    void showError(std::string_view text, std::string_view caption) override
-    {
-        shown.push_back({std::string(text), std::string(caption)});
-    }
-    std::vector<Message> shown;
-};
-
 } // namespace pairing

@@ -17,11 +17,10 @@ struct MemoryWindow {
     MemoryGrid GridTW{MatrixGridSize, MatrixGridSize};
     MemoryGrid GridRez{2, PairsGridRows};
     MemoryField LabeledEdit;
-    RecordedMessages messages;
 
     RunControls controls(std::string decimalSeparator)
     {
-        return {EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, messages, std::move(decimalSeparator)};
+        return {EditKol, GridMA, GridAM, GridTW, GridRez, LabeledEdit, std::move(decimalSeparator)};
     }
 };
 

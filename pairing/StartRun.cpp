@@ -10,18 +10,12 @@
 #include <array>
 #include <cassert>
 #include <optional>
-#include <stdexcept>
 
 namespace pairing {
 namespace {
 
-void error(MessageOwner& owner)
-{
-    owner.showError(InvalidTimetableText, InvalidTimetableCaption);
-}
-
 // Reads columns 0..n-1 of both timetables; the first blank or non-numeric cell spoils it.
-std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableTexts& ma, const TimetableTexts& am,
+std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableRow& ma, const TimetableRow& am,
                                                         std::int32_t flightCount, std::string_view separator)
 {
     Timetable timetable;
@@ -50,33 +44,38 @@ std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableTexts& ma
 
 } // namespace
 
-std::int32_t StrToInt(const std::string& text)
+std::string InvalidCount::message() const
 {
-    const auto invalid = [&] { return std::invalid_argument("'" + text + "' is not a valid integer value"); };
+    return outOfRange ? "The flight count must lie between " + minFlightsText() + " and " + maxFlightsText()
+                      : "'" + text + "' is not a valid integer value";
+}
+
+std::optional<std::int32_t> StrToInt(const std::string& text)
+{
     std::size_t i = text.find_first_not_of(' ');
     if (i == std::string::npos)
-        throw invalid();
+        return std::nullopt;
     const bool negative = text[i] == '-';
     if (text[i] == '+' || text[i] == '-')
         ++i;
     const std::size_t end = text.find_last_not_of(' ') + 1;
     if (i == end || end - i > 9)
-        throw invalid();
+        return std::nullopt;
     std::int32_t value = 0;
     for (; i < end; ++i) {
         if (text[i] < '0' || text[i] > '9')
-            throw invalid();
+            return std::nullopt;
         value = value * 10 + (text[i] - '0');
     }
     return negative ? -value : value;
 }
 
-RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const TimetableTexts& am,
+RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, const TimetableRow& am,
                       std::string_view decimalSeparator)
 {
-    const std::int32_t flightCount = state.FlightCount;
     assert(flightCount >= MinFlights && flightCount <= MaxFlights);
-    assert(state.BestTotal == InitialBestTotal);
+    state.FlightCount = flightCount;
+    state.BestTotal = InitialBestTotal;
 
     const auto read = readTimetable(ma, am, flightCount, decimalSeparator);
     if (const auto* invalid = std::get_if<InvalidTimetable>(&read))
@@ -110,27 +109,23 @@ RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const Timetable
 
 RunOutcome BtnStartClick(RunState& state, RunControls& controls)
 {
-    state.BestTotal = InitialBestTotal;
-    const std::int32_t flightCount = StrToInt(controls.EditKol.text());
-    if (flightCount < MinFlights || flightCount > MaxFlights)
-        throw std::out_of_range("The flight count must lie between 2 and 15");
-    state.FlightCount = flightCount;
+    const std::string countText = controls.EditKol.text();
+    const std::optional<std::int32_t> count = StrToInt(countText);
+    if (!count || *count < MinFlights || *count > MaxFlights)
+        return InvalidCount{countText, count.has_value()};
+    const int flightCount = *count;
     clear(controls.GridTW, controls.GridRez);
 
-    std::array<std::string, MaxFlights> maCells;
-    std::array<std::string, MaxFlights> amCells;
-    TimetableTexts ma{};
-    TimetableTexts am{};
+    TimetableRow ma;
+    TimetableRow am;
     for (int i = 0; i < flightCount; ++i) {
-        ma[i] = maCells[i] = controls.GridMA.cell(i, 1);
-        am[i] = amCells[i] = controls.GridAM.cell(i, 1);
+        ma[i] = controls.GridMA.cell(i, 1);
+        am[i] = controls.GridAM.cell(i, 1);
     }
-    const RunOutcome outcome = computeRun(state, ma, am, controls.decimalSeparator);
+    const RunOutcome outcome = computeRun(state, flightCount, ma, am, controls.decimalSeparator);
     const auto* summary = std::get_if<RunSummary>(&outcome);
-    if (!summary) {
-        error(controls.owner);
+    if (!summary)
         return outcome;
-    }
     writeWaitMatrix(controls.GridTW, flightCount, state.WaitMatrix, summary->layovers.FirstColumn);
     writePairs(controls.GridRez, controls.LabeledEdit, flightCount, state.WaitMatrix, summary->layovers,
                state.BestPairing, state.BestTotal);

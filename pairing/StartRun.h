@@ -2,9 +2,11 @@
 
 #include "Cells.h"
 #include "Timetable.h"
+#include "TypedTimetable.h"
 #include "WaitMatrices.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,7 +15,6 @@ namespace pairing {
 
 inline constexpr std::uint32_t InitialBestTotal = 21600;
 
-inline constexpr int TimetableColumns = MaxFlights;
 inline constexpr int MatrixGridSize = MaxFlights + 1; // plus the header row and column
 inline constexpr int PairsGridRows = MaxFlights + 1;  // plus the header row
 
@@ -30,7 +31,7 @@ struct RunState {
     Pairing BestPairing{};
 };
 
-// The controls a run reads and writes, and the owner of its message.
+// The controls a run reads and writes.
 struct RunControls {
     const TextField& EditKol;
     const TextGrid& GridMA;
@@ -38,7 +39,6 @@ struct RunControls {
     TextGrid& GridTW;
     TextGrid& GridRez;
     TextField& LabeledEdit;
-    MessageOwner& owner;
     std::string decimalSeparator;
 };
 
@@ -71,28 +71,38 @@ struct RunSummary {
     std::uint32_t smallestTotal = 0;
 };
 
-using RunOutcome = std::variant<RunSummary, InvalidTimetable>;
+// Why a run refused the count field's text: not an integer, or one outside 2..15. The count field
+// corrects what the user types, so only a caller that fills it otherwise meets this.
+struct InvalidCount {
+    std::string text;
+    bool outOfRange = false; // an integer, but not 2..15
+    // The standard error report's text: "'x' is not a valid integer value", or "The flight count
+    // must lie between 2 and 15".
+    std::string message() const;
+};
 
-// The texts of one timetable's time row: entry i is flight i's cell, as typed.
-using TimetableTexts = std::array<std::string_view, MaxFlights>;
+// What a run gives: its results, or the refusal of a cell or of the count. Each front end shows
+// a refusal in its own way; the run itself shows nothing.
+using RunOutcome = std::variant<RunSummary, InvalidTimetable, InvalidCount>;
 
-// The computation of a Start run without the grids: reads columns 0..FlightCount-1 of both
-// time rows, column by column (Mexico City cell, then Acapulco cell, blanks before numbers),
-// builds the matrices into state.WaitMatrix and chooses the pairing into state.BestTotal and
-// state.BestPairing. An invalid timetable leaves WaitMatrix and BestPairing as they were.
-// Preconditions: state.FlightCount is 2..15 and state.BestTotal has been reset to
-// InitialBestTotal. Cost: O(n^3) for the pairing plus the cells' conversion.
-RunOutcome computeRun(RunState& state, const TimetableTexts& ma, const TimetableTexts& am,
+// The computation of a Start run without the grids, for `flightCount` flights: reads columns
+// 0..flightCount-1 of both time rows, column by column (Mexico City cell, then Acapulco cell,
+// blanks before numbers), sets state.FlightCount and resets state.BestTotal to
+// InitialBestTotal, builds the matrices into state.WaitMatrix and chooses the pairing into
+// state.BestTotal and state.BestPairing. An invalid timetable leaves WaitMatrix and BestPairing
+// as they were and gives the first offending cell. Never gives InvalidCount.
+// Precondition: flightCount is 2..15. Cost: O(n^3) for the pairing plus the cells' conversion.
+RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, const TimetableRow& am,
                       std::string_view decimalSeparator);
 
 // The Start run: reads the count and the timetable, builds the waiting-time matrices, chooses
-// the pairing and shows it. An invalid timetable shows the invalid-timetable message and gives
-// the first offending cell. A count that is not an integer 2..15 throws std::invalid_argument
-// or std::out_of_range before anything is written; the count field never delivers one.
+// the pairing and writes it into the result grids and the total. A count that is not an
+// integer 2..15 gives InvalidCount before anything is written; an invalid timetable blanks the
+// result grids and gives the first offending cell, keeping the total's text.
 RunOutcome BtnStartClick(RunState& state, RunControls& controls);
 
-// Reads a count text as an integer: optional spaces, an optional sign, decimal digits.
-// Throws std::invalid_argument for anything else.
-std::int32_t StrToInt(const std::string& text);
+// Reads a count text as an integer: optional spaces, an optional sign, at most nine decimal
+// digits. Nothing for anything else.
+std::optional<std::int32_t> StrToInt(const std::string& text);
 
 } // namespace pairing

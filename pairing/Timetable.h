@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace pairing {
 
 inline constexpr int MaxFlights = 15;
 inline constexpr int MinFlights = 2;
+
+// "2" and "15", for the messages that name the limits.
+inline std::string minFlightsText() { return std::to_string(MinFlights); }
+inline std::string maxFlightsText() { return std::to_string(MaxFlights); }
 
 // Minutes, row = Acapulco->Mexico City flight, column = matrix column.
 using WaitTable = std::array<std::array<std::int32_t, MaxFlights>, MaxFlights>;

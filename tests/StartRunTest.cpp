@@ -86,7 +86,6 @@ TEST_F(StartRunTest, ReferenceTimetables)
         EXPECT_EQ(Texts(pairs.begin() + 1, pairs.end()), run->pairs);
         EXPECT_TRUE(blankFrom(GridRez, n + 1));
         EXPECT_EQ(LabeledEdit.text(), run->totalLine);
-        EXPECT_TRUE(messages.shown.empty());
     }
 }
 
@@ -129,18 +128,31 @@ TEST_F(StartRunTest, InvalidTimetableKeepsWhatThePartsSay)
     const WaitTable matrixBefore = state.WaitMatrix;
     const Pairing pairingBefore = state.BestPairing;
 
-    const std::vector<std::string> invalidCells = {BlankCell, "", "abc", "7,5", "166667", "1e4932"};
-    for (const std::string& cell : invalidCells) {
-        SCOPED_TRACE("cell '" + cell + "'");
-        messages.shown.clear();
-        setTimetable(3, {"6", "7.5", "11.5"}, {"5.5", cell, "15"});
+    struct Case {
+        std::string ma;
+        std::string am;
+        Direction timetable;
+        InvalidTimetable::Reason reason;
+    };
+    const Case cases[] = {
+        {"7.5", BlankCell, Direction::AcapulcoMexico, InvalidTimetable::Blank},
+        {"7.5", "", Direction::AcapulcoMexico, InvalidTimetable::NotANumber},
+        {"7.5", "abc", Direction::AcapulcoMexico, InvalidTimetable::NotANumber},
+        {"7.5", "7,5", Direction::AcapulcoMexico, InvalidTimetable::NotANumber},
+        {"7.5", "166667", Direction::AcapulcoMexico, InvalidTimetable::BeyondLimit},
+        {"7.5", "1e4932", Direction::AcapulcoMexico, InvalidTimetable::BeyondLimit},
+        {"x", "9", Direction::MexicoAcapulco, InvalidTimetable::NotANumber},
+        // Both cells of a column are checked for blanks before either is read as a number.
+        {"x", BlankCell, Direction::AcapulcoMexico, InvalidTimetable::Blank},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cells '" + c.ma + "', '" + c.am + "'");
+        setTimetable(3, {"6", c.ma, "11.5"}, {"5.5", c.am, "15"});
         EXPECT_FALSE(start());
         const auto& invalid = std::get<InvalidTimetable>(outcome);
-        EXPECT_EQ(invalid.timetable, Direction::AcapulcoMexico);
+        EXPECT_EQ(invalid.timetable, c.timetable);
         EXPECT_EQ(invalid.col, 1);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, "Введено некорректное расписание ");
-        EXPECT_EQ(messages.shown[0].caption, " Недоступная операция");
+        EXPECT_EQ(invalid.reason, c.reason);
         EXPECT_TRUE(blankFrom(GridTW, 0));
         EXPECT_TRUE(blankFrom(GridRez, 1));
         EXPECT_EQ(GridRez.cell(0, 0), "Отпр");
@@ -156,7 +168,6 @@ TEST_F(StartRunTest, OnlyColumnsWithinTheCountAreRead)
 {
     GridMA.setCell(5, 1, "garbage");
     EXPECT_TRUE(start());
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(StartRunTest, TimetableWithNoFirstColumnIsRejected)
@@ -165,7 +176,7 @@ TEST_F(StartRunTest, TimetableWithNoFirstColumnIsRejected)
     EXPECT_FALSE(start());
     EXPECT_EQ(std::get<InvalidTimetable>(outcome).timetable, Direction::AcapulcoMexico);
     EXPECT_EQ(std::get<InvalidTimetable>(outcome).col, 0); // the first Acapulco flight, whose crew cannot start
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(std::get<InvalidTimetable>(outcome).reason, InvalidTimetable::NoFirstRotation);
 }
 
 TEST_F(StartRunTest, ASmallerRunLeavesNothingOfTheLargerOne)
@@ -178,16 +189,28 @@ TEST_F(StartRunTest, ASmallerRunLeavesNothingOfTheLargerOne)
     EXPECT_TRUE(blankFrom(GridRez, 4));
 }
 
-TEST_F(StartRunTest, CountThatIsNotAnIntegerThrowsBeforeBlanking)
+TEST_F(StartRunTest, CountThatIsNotAnIntegerIsRefusedBeforeBlanking)
 {
     ASSERT_TRUE(start());
-    for (const char* count : {"", "x", "1", "16"}) {
-        EditKol.setText(count);
-        EXPECT_ANY_THROW(start()) << count;
+    struct Case {
+        const char* count;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"", "'' is not a valid integer value"},
+        {"x", "'x' is not a valid integer value"},
+        {"1", "The flight count must lie between 2 and 15"},
+        {"16", "The flight count must lie between 2 and 15"},
+    };
+    for (const Case& c : cases) {
+        EditKol.setText(c.count);
+        EXPECT_FALSE(start()) << c.count;
+        ASSERT_TRUE(std::holds_alternative<InvalidCount>(outcome));
+        EXPECT_EQ(std::get<InvalidCount>(outcome).message(), c.report);
         EXPECT_EQ(GridTW.cell(1, 1), "270");
-        EXPECT_EQ(state.BestTotal, InitialBestTotal);
+        EXPECT_EQ(state.BestTotal, 2010u);
     }
-    EXPECT_THROW(StrToInt("1 2"), std::invalid_argument);
+    EXPECT_FALSE(StrToInt("1 2"));
     EXPECT_EQ(StrToInt(" 15 "), 15);
 }
 

@@ -17,9 +17,9 @@ using namespace timetablefile;
 
 namespace {
 
-TimetableCells cellsOf(std::string count, std::vector<std::string> ma, std::vector<std::string> am)
+pairing::TypedTimetable cellsOf(std::string count, std::vector<std::string> ma, std::vector<std::string> am)
 {
-    TimetableCells cells;
+    pairing::TypedTimetable cells;
     cells.count = std::move(count);
     cells.ma.fill(" ");
     cells.am.fill(" ");
@@ -28,12 +28,12 @@ TimetableCells cellsOf(std::string count, std::vector<std::string> ma, std::vect
     return cells;
 }
 
-TimetableCells read(std::string_view bytes, std::string_view separator)
+pairing::TypedTimetable read(std::string_view bytes, std::string_view separator)
 {
     auto result = readTimetable(bytes, separator);
     if (const auto* error = std::get_if<FileError>(&result))
         ADD_FAILURE() << "line " << error->line << ": " << error->what;
-    return std::get_if<TimetableCells>(&result) ? std::get<TimetableCells>(result) : TimetableCells{};
+    return std::get_if<pairing::TypedTimetable>(&result) ? std::get<pairing::TypedTimetable>(result) : pairing::TypedTimetable{};
 }
 
 // Every kind of cell comes back exactly as typed, under either separator.
@@ -43,7 +43,7 @@ TEST(TimetableFile, SaveThenOpenRestoresEveryCell)
         "6", "7.5", " 5 ", " ", "", "x", "'quoted", "1,2", "say \"hi\"", "Мехико", "1e1", "-0.5", ".", "7,5", "2.1.3", "a\nb"};
     for (const char* separator : {".", ","}) {
         SCOPED_TRACE(separator);
-        const TimetableCells typed = cellsOf("15", kinds, {"5.5", "", " ", "9"});
+        const pairing::TypedTimetable typed = cellsOf("15", kinds, {"5.5", "", " ", "9"});
         const std::string file = writeTimetable(typed, separator);
         EXPECT_EQ(read(file, separator), typed) << file;
     }
@@ -51,11 +51,11 @@ TEST(TimetableFile, SaveThenOpenRestoresEveryCell)
 
 TEST(TimetableFile, NumbersTravelBetweenSeparators)
 {
-    const TimetableCells german = cellsOf("3", {"7,5", "24,5", "1,5e1"}, {"6", "x", "7.5"});
+    const pairing::TypedTimetable german = cellsOf("3", {"7,5", "24,5", "1,5e1"}, {"6", "x", "7.5"});
     const std::string file = writeTimetable(german, ",");
     EXPECT_NE(file.find("Мехико-Аккапулько,7.5,24.5,1.5e1"), std::string::npos) << file;
     EXPECT_NE(file.find("Аккапулько-Мехико,6,x,'7.5"), std::string::npos) << file; // 7.5 was text there
-    const TimetableCells plain = read(file, ".");
+    const pairing::TypedTimetable plain = read(file, ".");
     EXPECT_EQ(plain.ma[0], "7.5");
     EXPECT_EQ(pairing::hoursToMinutes(plain.ma[2], "."), pairing::hoursToMinutes(german.ma[2], ","));
     EXPECT_EQ(plain.am[2], "7.5"); // kept as it stood, though it reads as a number here
@@ -68,7 +68,7 @@ TEST(TimetableFile, ReadsWhatSpreadsheetsWrite)
     const std::string file = "\xEF\xBB\xBF" "Аккапулько-Мехико,\"5.5\",9,,,\r\n\r\n"
                              "\"Мехико-Аккапулько\",6,\"7.5\",,,,,,\r\n"
                              "Количество рейсов,2,,,\r\n";
-    const TimetableCells cells = read(file, ".");
+    const pairing::TypedTimetable cells = read(file, ".");
     EXPECT_EQ(cells.count, "2");
     EXPECT_EQ(cells.ma[1], "7.5");
     EXPECT_EQ(cells.ma[2], " ");
@@ -173,7 +173,7 @@ TEST(TimetableFile, ReadsOtherSeparatorsAndEncodings)
         }
         return bytes;
     };
-    const TimetableCells expected = cellsOf("3", {"6", "7.5", "x"}, {"", "9"});
+    const pairing::TypedTimetable expected = cellsOf("3", {"6", "7.5", "x"}, {"", "9"});
     struct Case {
         const char* what;
         std::string bytes;
@@ -190,7 +190,7 @@ TEST(TimetableFile, ReadsOtherSeparatorsAndEncodings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TimetableCells wanted = expected;
+        pairing::TypedTimetable wanted = expected;
         wanted.am[0] = " ";
         EXPECT_EQ(read(c.bytes, "."), wanted);
         wanted.ma[1] = "7,5";

@@ -235,9 +235,9 @@ std::string csvField(std::string_view text)
     return field + '"';
 }
 
-std::string writeTimetable(const TimetableCells& cells, std::string_view decimalSeparator)
+std::string writeTimetable(const pairing::TypedTimetable& cells, std::string_view decimalSeparator)
 {
-    const auto row = [&](const std::string& label, const std::array<std::string, Columns>& time) {
+    const auto row = [&](const std::string& label, const pairing::TimetableRow& time) {
         std::vector<std::string> fields;
         for (const std::string& cell : time)
             fields.push_back(fieldOf(cell, decimalSeparator));
@@ -255,13 +255,11 @@ namespace {
 
 // The timetable in decoded CSV text whose fields are separated by `separator`. `unknownLines`
 // says whether a refusal was for a line that is not a timetable file's (or for a missing one).
-std::variant<TimetableCells, FileError> readRecords(std::string_view text, char separator, bool windows1251,
+std::variant<pairing::TypedTimetable, FileError> readRecords(std::string_view text, char separator, bool windows1251,
                                                     std::string_view decimalSeparator, bool& unknownLines)
 {
     unknownLines = false;
-    TimetableCells cells;
-    cells.ma.fill(pairing::BlankCell);
-    cells.am.fill(pairing::BlankCell);
+    pairing::TypedTimetable cells = pairing::TypedTimetable::blank();
     bool seenCount = false;
     bool seenMA = false;
     bool seenAM = false;
@@ -291,15 +289,16 @@ std::variant<TimetableCells, FileError> readRecords(std::string_view text, char 
                                 std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
             const int value = digits ? std::stoi(count) : 0;
             if (last > 2 || record.fieldsLeftOut || value < pairing::MinFlights || value > pairing::MaxFlights)
-                return FileError{line, "количество рейсов должно быть одним целым числом от 2 до 15"};
+                return FileError{line, "количество рейсов должно быть одним целым числом от " + pairing::minFlightsText() +
+                                           " до " + pairing::maxFlightsText()};
             cells.count = count;
         } else if (label == MexicoLabel || label == AcapulcoLabel) {
             bool& seen = label == MexicoLabel ? seenMA : seenAM;
             if (seen)
                 return FileError{line, "строка «" + label + "» повторяется"};
             seen = true;
-            if (last - 1 > static_cast<std::size_t>(Columns) || record.fieldsLeftOut)
-                return FileError{line, "больше 15 рейсов в строке «" + label + "»"};
+            if (last - 1 > static_cast<std::size_t>(pairing::TimetableColumns) || record.fieldsLeftOut)
+                return FileError{line, "больше " + pairing::maxFlightsText() + " рейсов в строке «" + label + "»"};
             auto& time = label == MexicoLabel ? cells.ma : cells.am;
             for (std::size_t col = 1; col < last; ++col)
                 time[col - 1] = cellOf(fields[col], separator, decimalSeparator);
@@ -326,7 +325,7 @@ std::optional<FileError> binaryData(std::string_view text)
 
 } // namespace
 
-std::variant<TimetableCells, FileError> readTimetable(std::string_view bytes, std::string_view decimalSeparator)
+std::variant<pairing::TypedTimetable, FileError> readTimetable(std::string_view bytes, std::string_view decimalSeparator)
 {
     if (bytes.size() > MaxFileBytes)
         return FileError{0, "файл больше 1 МиБ — это не расписание"};

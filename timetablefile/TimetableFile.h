@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "pairing/TypedTimetable.h"
+
 namespace pairing {
 struct RunState;
 struct RunSummary;
@@ -30,16 +32,7 @@ struct RunSummary;
 
 namespace timetablefile {
 
-inline constexpr int Columns = 15;
 inline constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
-
-// What a timetable file holds: the count field's text and the time row of each direction.
-struct TimetableCells {
-    std::string count;
-    std::array<std::string, Columns> ma; // Mexico City -> Acapulco
-    std::array<std::string, Columns> am; // Acapulco -> Mexico City
-    bool operator==(const TimetableCells&) const = default;
-};
 
 // Why a file cannot be opened or saved: the line (from 1; 0 for the file as a whole), what is
 // wrong in the user's words, and which kind of fault it is.
@@ -62,7 +55,7 @@ struct FileError {
 
 // The file's text for `cells` typed with `decimalSeparator`. Blank cells are the program's one
 // space. O(size of the cells).
-std::string writeTimetable(const TimetableCells& cells, std::string_view decimalSeparator);
+std::string writeTimetable(const pairing::TypedTimetable& cells, std::string_view decimalSeparator);
 
 // Reads a file's bytes: the cells as the window shows them with `decimalSeparator`, or what is
 // wrong. Fields are separated by commas, semicolons or tabs, whichever comes first outside
@@ -72,12 +65,12 @@ std::string writeTimetable(const TimetableCells& cells, std::string_view decimal
 // bytes, broken quoting, unknown or repeated lines, more than fifteen cells, and a count that is
 // not an integer 2..15. Never throws for any bytes but std::bad_alloc. O(size of the file) in
 // time; beyond a decoded copy of UTF-16 text, it keeps one line's first sixteen fields at a time.
-std::variant<TimetableCells, FileError> readTimetable(std::string_view bytes, std::string_view decimalSeparator);
+std::variant<pairing::TypedTimetable, FileError> readTimetable(std::string_view bytes, std::string_view decimalSeparator);
 
 // One record of CSV text: the line (from 1) it starts on and its first MaxKeptFields fields.
 // `fieldsLeftOut` says that a field beyond those was not empty.
 struct CsvLine {
-    static constexpr std::size_t MaxKeptFields = Columns + 1; // a label and fifteen cells
+    static constexpr std::size_t MaxKeptFields = pairing::TimetableColumns + 1; // a label and fifteen cells
     std::size_t number = 0;
     std::vector<std::string> fields;
     bool fieldsLeftOut = false;

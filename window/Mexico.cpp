@@ -1,17 +1,26 @@
 #include "Mexico.h"
 
+#include "ResultsPrintView.h"
+
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
 #include "pairing/Rotations.h"
+#include "timetablefile/TimetableFile.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -46,19 +55,12 @@ private:
 };
 
 // The invalid-timetable message: modal, owned by the window, error icon, one OK button.
-class MessageBoxOwner : public pairing::MessageOwner {
-public:
-    explicit MessageBoxOwner(QWidget& owner) : owner_(owner) {}
-    void showError(std::string_view text, std::string_view caption) override
-    {
-        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption.data(), caption.size()),
-                        QString::fromUtf8(text.data(), text.size()), QMessageBox::Ok, &owner_);
-        box.exec();
-    }
-
-private:
-    QWidget& owner_;
-};
+void showInvalidTimetable(QWidget& owner)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(pairing::InvalidTimetableCaption),
+                    QString::fromUtf8(pairing::InvalidTimetableText), QMessageBox::Ok, &owner);
+    box.exec();
+}
 
 QLabel* label(const QString& text, int left, int top, QWidget* parent)
 {
@@ -99,27 +101,6 @@ constexpr QSize MinimumClient(687, 426);
 } // namespace
 
 // One step of undo: the timetables and the count before and after a change.
-class TimetableChange : public QUndoCommand {
-public:
-    TimetableChange(TForm1& form, TForm1::TimetableSnapshot before, TForm1::TimetableSnapshot after, const QString& what)
-        : QUndoCommand(what), form_(form), before_(std::move(before)), after_(std::move(after))
-    {
-    }
-
-    void undo() override { form_.restoreSnapshot(before_); }
-    void redo() override
-    {
-        if (done_) // pushed after the change was made
-            form_.restoreSnapshot(after_);
-        done_ = true;
-    }
-
-private:
-    TForm1& form_;
-    TForm1::TimetableSnapshot before_;
-    TForm1::TimetableSnapshot after_;
-    bool done_ = false;
-};
 
 void showErrorReport(QWidget* parent, const char* what)
 {
@@ -140,7 +121,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setPalette(silver);
     setAutoFillBackground(true);
 
-    undoStack_ = new QUndoStack(this);
+    history_ = new TimetableHistory([this] { return typedTimetable(); },
+                                    [this](const pairing::TypedTimetable& typed) { enterTimetable(typed); }, this);
+    files_ = new TimetableFiles({this, history_, [this] { return decimalSeparator(); },
+                                 [this]() -> std::optional<std::string> {
+                                     if (!results_)
+                                         return std::nullopt;
+                                     return timetablefile::writeResults(runState_, *results_);
+                                 }},
+                                this);
     createMenu();
     createControls();
     nameControls();
@@ -153,32 +142,31 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
            MinimumClient.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     move(257, 96);
 
-    restoring_ = true; // start-up is where undo begins, not a step of it
-    FormCreate();
-    restoring_ = false;
-    recorded_ = snapshot();
-    saved_ = recorded_; // edits from start-up on count as unsaved
-    updateTitle();
+    // Start-up is where undo begins, not a step of it; edits from then on count as unsaved.
+    history_->asOneStep(QString(), [this] { FormCreate(); });
+    history_->restart();
+    files_->markSaved();
     setAcceptDrops(true);
-    connect(GridMA, &StringGrid::edited, this, [this] { recordChange(QString::fromUtf8("Правка расписания")); });
-    connect(GridAM, &StringGrid::edited, this, [this] { recordChange(QString::fromUtf8("Правка расписания")); });
-    connect(EditKol, &QSpinBox::valueChanged, this, [this] { recordChange(QString::fromUtf8("Количество рейсов")); });
+    connect(GridMA, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8("Правка расписания")); });
+    connect(GridAM, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8("Правка расписания")); });
+    connect(EditKol, &QSpinBox::valueChanged, history_,
+            [this] { history_->record(QString::fromUtf8("Количество рейсов")); });
 }
 
 void TForm1::createMenu()
 {
     File = menuBar()->addMenu(QStringLiteral("File"));
     File->setObjectName("File");
-    Open = File->addAction(QStringLiteral("Open…"), this, &TForm1::openClick);
+    Open = File->addAction(QStringLiteral("Open…"), files_, &TimetableFiles::openClick);
     Open->setObjectName("Open");
     Open->setShortcut(QKeySequence::Open);
-    Save = File->addAction(QStringLiteral("Save"), this, &TForm1::saveClick);
+    Save = File->addAction(QStringLiteral("Save"), files_, &TimetableFiles::saveClick);
     Save->setObjectName("Save");
     Save->setShortcut(QKeySequence::Save);
-    SaveAs = File->addAction(QStringLiteral("Save As…"), this, &TForm1::saveAsClick);
+    SaveAs = File->addAction(QStringLiteral("Save As…"), files_, &TimetableFiles::saveAsClick);
     SaveAs->setObjectName("SaveAs");
     SaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    ExportResults = File->addAction(QStringLiteral("Export results…"), this, &TForm1::exportResultsClick);
+    ExportResults = File->addAction(QStringLiteral("Export results…"), files_, &TimetableFiles::exportResultsClick);
     ExportResults->setObjectName("ExportResults");
     ExportResults->setEnabled(false);
     Print = File->addAction(QStringLiteral("Print…"), this, &TForm1::printClick);
@@ -200,16 +188,17 @@ void TForm1::createMenu()
     // Qt's own translations of these captions follow the system language.
     Edit = menuBar()->addMenu(QStringLiteral("Edit"));
     Edit->setObjectName("Edit");
-    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), undoStack_, &QUndoStack::undo);
+    QUndoStack* undoStack = &history_->stack();
+    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), undoStack, &QUndoStack::undo);
     Undo->setObjectName("Undo");
     Undo->setShortcut(QKeySequence::Undo);
-    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), undoStack_, &QUndoStack::redo);
+    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), undoStack, &QUndoStack::redo);
     Redo->setObjectName("Redo");
     Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     Undo->setEnabled(false);
     Redo->setEnabled(false);
-    connect(undoStack_, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
+    connect(undoStack, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
+    connect(undoStack, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
 
     View = menuBar()->addMenu(QStringLiteral("View"));
     View->setObjectName("View");
@@ -231,6 +220,13 @@ void TForm1::openRotationChart()
 
 void TForm1::nameControls()
 {
+    // The names the program knows them by, for tests and tools that look them up.
+    for (auto [control, name] : {std::pair<QWidget*, const char*>{StaticText1, "StaticText1"}, {Label1, "Label1"},
+                                 {EditKol, "EditKol"}, {GridMA, "GridMA"}, {StaticText2, "StaticText2"},
+                                 {GridAM, "GridAM"}, {BtnStart, "BtnStart"}, {GridTW, "GridTW"},
+                                 {GridRez, "GridRez"}, {LabeledEdit, "LabeledEdit"},
+                                 {LabeledEditLabel, "LabeledEditLabel"}})
+        control->setObjectName(name);
     // What a screen reader calls each control: its caption or the caption above it.
     GridMA->setAccessibleName(StaticText1->text());
     GridAM->setAccessibleName(StaticText2->text());
@@ -259,40 +255,24 @@ void TForm1::placeResultControls(QSize client)
     LabeledEditLabel->move(496 + wider, 268 - 3 - LabeledEditLabel->height());
 }
 
-TForm1::TimetableSnapshot TForm1::snapshot() const
+pairing::TypedTimetable TForm1::typedTimetable() const
 {
-    TimetableSnapshot state;
+    pairing::TypedTimetable typed;
     for (int col = 0; col < pairing::TimetableColumns; ++col) {
-        state.ma << GridMA->cell(col, 1);
-        state.am << GridAM->cell(col, 1);
+        typed.ma[col] = GridMA->cell(col, 1).toStdString();
+        typed.am[col] = GridAM->cell(col, 1).toStdString();
     }
-    state.count = EditKol->text();
-    return state;
+    typed.count = EditKol->text().toStdString();
+    return typed;
 }
 
-void TForm1::restoreSnapshot(const TimetableSnapshot& state)
+void TForm1::enterTimetable(const pairing::TypedTimetable& typed)
 {
-    const bool recording = !std::exchange(restoring_, true);
     for (int col = 0; col < pairing::TimetableColumns; ++col) {
-        GridMA->setCell(col, 1, state.ma[col]);
-        GridAM->setCell(col, 1, state.am[col]);
+        GridMA->setCell(col, 1, QString::fromStdString(typed.ma[col]));
+        GridAM->setCell(col, 1, QString::fromStdString(typed.am[col]));
     }
-    EditKol->setText(state.count);
-    restoring_ = !recording;
-    recorded_ = snapshot();
-    updateTitle();
-}
-
-void TForm1::recordChange(const QString& what)
-{
-    if (restoring_)
-        return;
-    TimetableSnapshot now = snapshot();
-    if (now == recorded_)
-        return;
-    undoStack_->push(new TimetableChange(*this, recorded_, now, what));
-    recorded_ = std::move(now);
-    updateTitle();
+    EditKol->setText(QString::fromStdString(typed.count));
 }
 
 void TForm1::createControls()
@@ -359,19 +339,15 @@ void TForm1::FormCreate()
 
 void TForm1::LoadClick()
 {
-    CountFieldText count(*EditKol);
-    const bool recording = !std::exchange(restoring_, true); // one undo step for the command
-    pairing::loadDefaultTimetable(count, GridMA->cells(), GridAM->cells(), decimalSeparator());
-    restoring_ = !recording;
-    recordChange(QStringLiteral("Default"));
+    history_->asOneStep(QStringLiteral("Default"), [this] {
+        CountFieldText count(*EditKol);
+        pairing::loadDefaultTimetable(count, GridMA->cells(), GridAM->cells(), decimalSeparator());
+    });
 }
 
 void TForm1::ResetClick()
 {
-    const bool recording = !std::exchange(restoring_, true);
-    FormCreate();
-    restoring_ = !recording;
-    recordChange(QStringLiteral("Reset"));
+    history_->asOneStep(QStringLiteral("Reset"), [this] { FormCreate(); });
 }
 
 void TForm1::ExitClick()
@@ -381,7 +357,8 @@ void TForm1::ExitClick()
 
 void TForm1::BtnStartClick()
 {
-    // The one command that can fail outside the timetable check: report it and carry on.
+    // A run reports a refused timetable or count in its outcome; what else could escape it
+    // (running out of memory) gets the standard error report, and the window carries on.
     try {
         startRun();
     } catch (const std::exception& error) {
@@ -400,11 +377,16 @@ void TForm1::startRun()
     Print->setEnabled(false);
     CountFieldText count(*EditKol);
     LineEditText total(*LabeledEdit);
-    MessageBoxOwner owner(*this);
     pairing::RunControls controls{count,           GridMA->cells(), GridAM->cells(), GridTW->cells(),
-                                  GridRez->cells(), total,          owner,           decimalSeparator()};
+                                  GridRez->cells(), total,          decimalSeparator()};
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
-    recordChange(QString::fromUtf8("Количество рейсов")); // the run may have corrected the count
+    if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome)) {
+        showErrorReport(this, invalidCount->message().c_str());
+        return;
+    }
+    if (std::holds_alternative<pairing::InvalidTimetable>(outcome))
+        showInvalidTimetable(*this);
+    history_->record(QString::fromUtf8("Количество рейсов")); // the run may have corrected the count
 
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         explainResults(*summary);
@@ -454,4 +436,49 @@ QString TForm1::refusal(const pairing::InvalidTimetable& invalid) const
     const StringGrid* grid = invalid.timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
     return QString::fromStdString(
         pairing::refusalText(invalid, grid->cell(invalid.col, 1).toStdString(), decimalSeparator()));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (files_->maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!TimetableFiles::droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = TimetableFiles::droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (files_->maybeSave())
+        files_->openFile(path);
+}
+
+void TForm1::printClick()
+{
+    if (!results_)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QString::fromUtf8("Печать результатов"));
+    if (dialog.exec() == QDialog::Accepted)
+        printResults(printer);
+}
+
+void TForm1::printResults(QPagedPaintDevice& device) const
+{
+    PrintedPage page{font(),        StaticText1->text(), GridMA, StaticText2->text(), GridAM, Label1->text(),
+                     EditKol->text(), nullptr,           GridTW, GridRez,             LabeledEditLabel->text(),
+                     LabeledEdit->text(), chartData_};
+    if (results_)
+        page.results = &runState_;
+    printPage(device, page);
 }

@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
         // `mexico FILE` opens the timetable file once the window is up.
         if (argc > 1) {
             const QString path = QString::fromLocal8Bit(argv[1]);
-            QTimer::singleShot(0, &Form1, [&Form1, path] { Form1.openFile(path); });
+            QTimer::singleShot(0, &Form1, [&Form1, path] { Form1.files().openFile(path); });
         }
         return app.exec();
     } catch (const std::exception& error) {

@@ -5,7 +5,7 @@
 #include "timetablefile/LocalFiles.h"
 #include "timetablefile/TimetableFile.h"
 
-#include "pairing/Cells.h"
+#include "pairing/TypedTimetable.h"
 
 #include <iostream>
 #include <sstream>
@@ -16,10 +16,8 @@ int main(int argc, char* argv[])
         std::cerr << "usage: write_timetable FILE COUNT \"MA CELLS\" \"AM CELLS\"\n";
         return 2;
     }
-    timetablefile::TimetableCells cells;
+    pairing::TypedTimetable cells = pairing::TypedTimetable::blank();
     cells.count = argv[2];
-    cells.ma.fill(pairing::BlankCell);
-    cells.am.fill(pairing::BlankCell);
     for (const auto& [row, text] : {std::pair{&cells.ma, argv[3]}, std::pair{&cells.am, argv[4]}}) {
         std::istringstream words(text);
         std::size_t col = 0;

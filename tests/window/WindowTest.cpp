@@ -101,6 +101,27 @@ private:
 
 class WindowTest : public ::testing::Test {
 protected:
+    TForm1 form;
+    // The controls, found by the names the window gives them.
+    StringGrid* GridMA = form.findChild<StringGrid*>("GridMA");
+    StringGrid* GridAM = form.findChild<StringGrid*>("GridAM");
+    StringGrid* GridTW = form.findChild<StringGrid*>("GridTW");
+    StringGrid* GridRez = form.findChild<StringGrid*>("GridRez");
+    CountSpinEdit* EditKol = form.findChild<CountSpinEdit*>("EditKol");
+    QLineEdit* LabeledEdit = form.findChild<QLineEdit*>("LabeledEdit");
+    QLabel* LabeledEditLabel = form.findChild<QLabel*>("LabeledEditLabel");
+    QPushButton* BtnStart = form.findChild<QPushButton*>("BtnStart");
+    QAction* Load = form.findChild<QAction*>("Load");
+    QAction* Reset = form.findChild<QAction*>("Reset");
+    QAction* Undo = form.findChild<QAction*>("Undo");
+    QAction* Redo = form.findChild<QAction*>("Redo");
+    QAction* Print = form.findChild<QAction*>("Print");
+    QAction* ExportResults = form.findChild<QAction*>("ExportResults");
+    QAction* Exit = form.findChild<QAction*>("Exit");
+    QAction* Open = form.findChild<QAction*>("Open");
+    QAction* ShowRotationChart = form.findChild<QAction*>("ShowRotationChart");
+    QMenu* File = form.findChild<QMenu*>("File");
+
     WindowTest()
     {
         form.show();
@@ -108,15 +129,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    void clickStart() { QTest::mouseClick(form.BtnStart, Qt::LeftButton); }
+    void clickStart() { QTest::mouseClick(BtnStart, Qt::LeftButton); }
 
     void setTimetable(const QString& count, const QStringList& ma, const QStringList& am)
     {
-        form.EditKol->setText(count);
+        EditKol->setText(count);
         for (int i = 0; i < ma.size(); ++i)
-            form.GridMA->setCell(i, 1, ma[i]);
+            GridMA->setCell(i, 1, ma[i]);
         for (int i = 0; i < am.size(); ++i)
-            form.GridAM->setCell(i, 1, am[i]);
+            GridAM->setCell(i, 1, am[i]);
     }
 
     static Texts shown(const StringGrid* grid, int cols, int rows)
@@ -136,8 +157,6 @@ protected:
                     return false;
         return true;
     }
-
-    TForm1 form;
 };
 
 TEST_F(WindowTest, StartUpState)
@@ -146,28 +165,28 @@ TEST_F(WindowTest, StartUpState)
     EXPECT_FALSE(form.isWindowModified());
     EXPECT_EQ(form.centralWidget()->size(), QSize(687, 426));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form.File->title(), "File");
-    EXPECT_EQ(form.Load->text(), "Default");
-    EXPECT_EQ(form.Reset->text(), "Reset");
-    EXPECT_EQ(form.Exit->text(), "Exit");
-    EXPECT_EQ(form.BtnStart->text(), "Start");
-    EXPECT_EQ(form.LabeledEditLabel->text(), QString::fromUtf8("Суммарное время ожидания"));
+    EXPECT_EQ(File->title(), "File");
+    EXPECT_EQ(Load->text(), "Default");
+    EXPECT_EQ(Reset->text(), "Reset");
+    EXPECT_EQ(Exit->text(), "Exit");
+    EXPECT_EQ(BtnStart->text(), "Start");
+    EXPECT_EQ(LabeledEditLabel->text(), QString::fromUtf8("Суммарное время ожидания"));
 
     for (int col = 0; col < 15; ++col) {
-        EXPECT_EQ(form.GridMA->cell(col, 0), QString::number(col + 1));
-        EXPECT_EQ(form.GridAM->cell(col, 0), QString(QChar('a' + col)));
+        EXPECT_EQ(GridMA->cell(col, 0), QString::number(col + 1));
+        EXPECT_EQ(GridAM->cell(col, 0), QString(QChar('a' + col)));
     }
-    EXPECT_EQ(shown(form.GridMA, 6, 2)[1], (std::vector<QString>{"6", "7.5", "11.5", "19", "24.5", " "}));
-    EXPECT_EQ(shown(form.GridAM, 6, 2)[1], (std::vector<QString>{"5.5", "9", "15", "18.5", "24", " "}));
-    EXPECT_EQ(form.GridMA->cell(14, 1), " ");
-    EXPECT_EQ(form.EditKol->text(), "5");
-    EXPECT_EQ(form.GridRez->cell(0, 0), QString::fromUtf8("Отпр"));
-    EXPECT_EQ(form.GridRez->cell(1, 0), QString::fromUtf8("Возвр"));
-    EXPECT_EQ(form.GridTW->cell(1, 1), "");
-    EXPECT_EQ(form.LabeledEdit->text(), "");
-    EXPECT_TRUE(form.LabeledEdit->isReadOnly());
-    EXPECT_EQ(form.GridTW->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_NE(form.GridMA->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(shown(GridMA, 6, 2)[1], (std::vector<QString>{"6", "7.5", "11.5", "19", "24.5", " "}));
+    EXPECT_EQ(shown(GridAM, 6, 2)[1], (std::vector<QString>{"5.5", "9", "15", "18.5", "24", " "}));
+    EXPECT_EQ(GridMA->cell(14, 1), " ");
+    EXPECT_EQ(EditKol->text(), "5");
+    EXPECT_EQ(GridRez->cell(0, 0), QString::fromUtf8("Отпр"));
+    EXPECT_EQ(GridRez->cell(1, 0), QString::fromUtf8("Возвр"));
+    EXPECT_EQ(GridTW->cell(1, 1), "");
+    EXPECT_EQ(LabeledEdit->text(), "");
+    EXPECT_TRUE(LabeledEdit->isReadOnly());
+    EXPECT_EQ(GridTW->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_NE(GridMA->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(WindowTest, StartOnTheReferenceTimetables)
@@ -177,12 +196,12 @@ TEST_F(WindowTest, StartOnTheReferenceTimetables)
         setTimetable(QString::number(run->count), qStrings(run->ma), qStrings(run->am));
         clickStart();
         const int n = run->count;
-        EXPECT_EQ(shown(form.GridTW, n + 1, n + 1), qTexts(run->matrixGrid));
-        const Texts pairs = shown(form.GridRez, 2, n + 1);
+        EXPECT_EQ(shown(GridTW, n + 1, n + 1), qTexts(run->matrixGrid));
+        const Texts pairs = shown(GridRez, 2, n + 1);
         EXPECT_EQ(pairs[0], (std::vector<QString>{QString::fromUtf8("Отпр"), QString::fromUtf8("Возвр")}));
         EXPECT_EQ(Texts(pairs.begin() + 1, pairs.end()), qTexts(run->pairs));
-        EXPECT_TRUE(allBlank(form.GridRez, n + 1));
-        EXPECT_EQ(form.LabeledEdit->text(), QString::fromStdString(run->totalLine));
+        EXPECT_TRUE(allBlank(GridRez, n + 1));
+        EXPECT_EQ(LabeledEdit->text(), QString::fromStdString(run->totalLine));
     }
 }
 
@@ -199,21 +218,21 @@ TEST_F(WindowTest, InvalidCellShowsTheMessageAndSelectsTheCell)
     EXPECT_EQ(message.buttons.size(), 1);
     EXPECT_EQ(message.owner, &form);
 
-    EXPECT_TRUE(allBlank(form.GridTW, 0));
-    EXPECT_TRUE(allBlank(form.GridRez, 1));
-    EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
-    EXPECT_EQ(form.GridAM->currentGridRow(), 1);
-    EXPECT_EQ(form.GridAM->currentGridColumn(), 1);
-    EXPECT_EQ(form.focusWidget(), form.GridAM); // focused as soon as the window is active again
+    EXPECT_TRUE(allBlank(GridTW, 0));
+    EXPECT_TRUE(allBlank(GridRez, 1));
+    EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
+    EXPECT_EQ(GridAM->currentGridRow(), 1);
+    EXPECT_EQ(GridAM->currentGridColumn(), 1);
+    EXPECT_EQ(form.focusWidget(), GridAM); // focused as soon as the window is active again
 
     // Every cell a number, but the first Acapulco crew can never start: its flight is selected.
     setTimetable("2", {"6.5", "6.5"}, {"0", "5"});
     MessageCatcher unstartable;
     clickStart();
     EXPECT_TRUE(unstartable.seen);
-    EXPECT_EQ(form.GridAM->currentGridColumn(), 0);
-    EXPECT_EQ(form.GridAM->currentGridRow(), 1);
-    EXPECT_EQ(form.focusWidget(), form.GridAM);
+    EXPECT_EQ(GridAM->currentGridColumn(), 0);
+    EXPECT_EQ(GridAM->currentGridRow(), 1);
+    EXPECT_EQ(form.focusWidget(), GridAM);
 }
 
 TEST_F(WindowTest, DefaultKeepsColumnsBeyondTheFifth)
@@ -222,26 +241,26 @@ TEST_F(WindowTest, DefaultKeepsColumnsBeyondTheFifth)
     for (int i = 0; i < 10; ++i)
         typed << QString::number(i + 1);
     setTimetable("10", typed, typed);
-    form.Load->trigger();
-    EXPECT_EQ(form.EditKol->text(), "5");
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
-    EXPECT_EQ(form.GridMA->cell(4, 1), "24.5");
-    EXPECT_EQ(form.GridMA->cell(5, 1), "6");
-    EXPECT_EQ(form.GridAM->cell(9, 1), "10");
+    Load->trigger();
+    EXPECT_EQ(EditKol->text(), "5");
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    EXPECT_EQ(GridMA->cell(4, 1), "24.5");
+    EXPECT_EQ(GridMA->cell(5, 1), "6");
+    EXPECT_EQ(GridAM->cell(9, 1), "10");
 }
 
 TEST_F(WindowTest, ResetRestoresTheTimetableAndKeepsTheResults)
 {
     clickStart();
     setTimetable("10", {"1", "2", "3", "4", "5", "6", "7"}, {});
-    form.Reset->trigger();
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
-    EXPECT_EQ(form.GridMA->cell(5, 1), " ");
-    EXPECT_EQ(form.GridMA->cell(6, 1), " ");
-    EXPECT_EQ(form.EditKol->text(), "5");
-    EXPECT_EQ(form.GridTW->cell(1, 1), "270");
-    EXPECT_EQ(form.GridRez->cell(0, 1), "d");
-    EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
+    Reset->trigger();
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    EXPECT_EQ(GridMA->cell(5, 1), " ");
+    EXPECT_EQ(GridMA->cell(6, 1), " ");
+    EXPECT_EQ(EditKol->text(), "5");
+    EXPECT_EQ(GridTW->cell(1, 1), "270");
+    EXPECT_EQ(GridRez->cell(0, 1), "d");
+    EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
 }
 
 TEST_F(WindowTest, CountFieldIsCorrected)
@@ -251,51 +270,51 @@ TEST_F(WindowTest, CountFieldIsCorrected)
         const char* corrected;
     };
     for (const Case& c : {Case{"20", "15"}, Case{"", "2"}, Case{"abc", "2"}, Case{"1", "2"}, Case{"7", "7"}}) {
-        form.EditKol->setFocus();
-        QTest::keyClick(form.EditKol, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(form.EditKol, Qt::Key_Delete);
-        QTest::keyClicks(form.EditKol, c.typed);
-        form.BtnStart->setFocus(); // leaving the field corrects it
-        EXPECT_EQ(form.EditKol->text(), c.corrected) << c.typed;
+        EditKol->setFocus();
+        QTest::keyClick(EditKol, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(EditKol, Qt::Key_Delete);
+        QTest::keyClicks(EditKol, c.typed);
+        BtnStart->setFocus(); // leaving the field corrects it
+        EXPECT_EQ(EditKol->text(), c.corrected) << c.typed;
     }
 
     // Start sees the corrected count: 15 columns are needed, five are filled.
-    form.EditKol->setFocus();
-    QTest::keyClick(form.EditKol, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form.EditKol, "20");
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(EditKol, "20");
     MessageCatcher message;
-    QTest::keyClick(form.BtnStart, Qt::Key_Space);
+    QTest::keyClick(BtnStart, Qt::Key_Space);
     EXPECT_EQ(form.runState().FlightCount, 15);
     EXPECT_TRUE(message.seen);
 
     // The arrow keys step within 2..15.
-    form.EditKol->setText("15");
-    form.EditKol->setFocus();
-    QTest::keyClick(form.EditKol, Qt::Key_Up);
-    EXPECT_EQ(form.EditKol->text(), "15");
-    form.EditKol->setText("3");
-    QTest::keyClick(form.EditKol, Qt::Key_Down);
-    QTest::keyClick(form.EditKol, Qt::Key_Down);
-    EXPECT_EQ(form.EditKol->text(), "2");
+    EditKol->setText("15");
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_Up);
+    EXPECT_EQ(EditKol->text(), "15");
+    EditKol->setText("3");
+    QTest::keyClick(EditKol, Qt::Key_Down);
+    QTest::keyClick(EditKol, Qt::Key_Down);
+    EXPECT_EQ(EditKol->text(), "2");
 }
 
 TEST_F(WindowTest, FifteenFlightsShowTheFifteenthRowAndColumn)
 {
     setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
     clickStart();
-    EXPECT_EQ(form.GridTW->cell(15, 0), "15");
-    EXPECT_EQ(form.GridTW->cell(0, 15).size(), 1);
-    EXPECT_NE(form.GridTW->cell(15, 15), " ");
-    EXPECT_NE(form.GridRez->cell(0, 15), " ");
-    EXPECT_EQ(form.LabeledEdit->text().section('=', 0, 0).toUInt(), expected::FifteenTotal);
+    EXPECT_EQ(GridTW->cell(15, 0), "15");
+    EXPECT_EQ(GridTW->cell(0, 15).size(), 1);
+    EXPECT_NE(GridTW->cell(15, 15), " ");
+    EXPECT_NE(GridRez->cell(0, 15), " ");
+    EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toUInt(), expected::FifteenTotal);
 }
 
 // Tab goes from control to control in the window's order, never cell by cell, and a grid
 // entered by Tab has its first body cell current, never a header.
 TEST_F(WindowTest, TabWalksTheControlsInOrder)
 {
-    const std::vector<QWidget*> order = {form.GridMA,  form.GridAM,  form.BtnStart,   form.GridTW,
-                                         form.EditKol, form.GridRez, form.LabeledEdit};
+    const std::vector<QWidget*> order = {GridMA,  GridAM,  BtnStart,   GridTW,
+                                         EditKol, GridRez, LabeledEdit};
     const auto focused = [&] {
         QWidget* widget = QApplication::focusWidget();
         for (QWidget* control : order)
@@ -303,7 +322,7 @@ TEST_F(WindowTest, TabWalksTheControlsInOrder)
                 return control;
         return widget;
     };
-    form.GridMA->setFocus();
+    GridMA->setFocus();
     for (std::size_t step = 1; step <= order.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(focused(), order[step % order.size()]) << "after " << step << " Tab presses";
@@ -312,28 +331,28 @@ TEST_F(WindowTest, TabWalksTheControlsInOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         EXPECT_EQ(focused(), order[step]) << "Shift+Tab back to control " << step;
     }
-    EXPECT_EQ(form.GridTW->currentGridColumn(), 1);
-    EXPECT_EQ(form.GridTW->currentGridRow(), 1);
+    EXPECT_EQ(GridTW->currentGridColumn(), 1);
+    EXPECT_EQ(GridTW->currentGridRow(), 1);
 
     // The arrows and Home/End move within a grid and stop at its edges, never on a header.
-    form.GridMA->setFocus();
-    form.GridMA->setCurrentGridCell(0, 1);
-    QTest::keyClick(form.GridMA, Qt::Key_Up);
-    EXPECT_EQ(form.GridMA->currentGridRow(), 1);
-    QTest::keyClick(form.GridMA, Qt::Key_Right);
-    EXPECT_EQ(form.GridMA->currentGridColumn(), 1);
-    QTest::keyClick(form.GridMA, Qt::Key_End);
-    EXPECT_EQ(form.GridMA->currentGridColumn(), 14);
-    QTest::keyClick(form.GridMA, Qt::Key_Home);
-    EXPECT_EQ(form.GridMA->currentGridColumn(), 0);
-    EXPECT_FALSE(form.GridMA->isEditing());
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(0, 1);
+    QTest::keyClick(GridMA, Qt::Key_Up);
+    EXPECT_EQ(GridMA->currentGridRow(), 1);
+    QTest::keyClick(GridMA, Qt::Key_Right);
+    EXPECT_EQ(GridMA->currentGridColumn(), 1);
+    QTest::keyClick(GridMA, Qt::Key_End);
+    EXPECT_EQ(GridMA->currentGridColumn(), 14);
+    QTest::keyClick(GridMA, Qt::Key_Home);
+    EXPECT_EQ(GridMA->currentGridColumn(), 0);
+    EXPECT_FALSE(GridMA->isEditing());
 
     // From start-up: Tab to Start, Space, and the results are there.
-    form.GridMA->setFocus();
+    GridMA->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(form.LabeledEdit->text().toStdString(), expected::DefaultTimetable.totalLine);
+    EXPECT_EQ(LabeledEdit->text().toStdString(), expected::DefaultTimetable.totalLine);
 }
 
 QPoint cellCentre(StringGrid* grid, int col, int row)
@@ -348,15 +367,15 @@ QPoint cellCentre(StringGrid* grid, int col, int row)
 TEST_F(WindowTest, ClickSelectsAndTypingReplaces)
 {
     QApplication::clipboard()->setText("6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
-    QTest::mouseClick(form.GridMA->viewport(), Qt::LeftButton, {}, cellCentre(form.GridMA, 0, 1));
-    EXPECT_FALSE(form.GridMA->isEditing());
-    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
-    EXPECT_EQ(form.GridMA->cell(14, 1), "20");
+    QTest::mouseClick(GridMA->viewport(), Qt::LeftButton, {}, cellCentre(GridMA, 0, 1));
+    EXPECT_FALSE(GridMA->isEditing());
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    EXPECT_EQ(GridMA->cell(14, 1), "20");
 
-    QTest::mouseClick(form.GridMA->viewport(), Qt::LeftButton, {}, cellCentre(form.GridMA, 1, 1));
-    QTest::mouseClick(form.GridMA->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(form.GridMA, 5, 1));
-    QTest::keyClick(form.GridMA, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseClick(GridMA->viewport(), Qt::LeftButton, {}, cellCentre(GridMA, 1, 1));
+    QTest::mouseClick(GridMA->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(GridMA, 5, 1));
+    QTest::keyClick(GridMA, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "7\t8\t9\t10\t11");
 
     // Keys go where the user's keys go, to the focused widget; an editor commits on the next turn
@@ -366,46 +385,46 @@ TEST_F(WindowTest, ClickSelectsAndTypingReplaces)
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
     };
-    form.GridMA->setCurrentGridCell(0, 1);
+    GridMA->setCurrentGridCell(0, 1);
     press(Qt::Key_Right);
     press(Qt::Key_Left); // moves the cell, not a caret
-    EXPECT_EQ(form.GridMA->currentGridColumn(), 0);
+    EXPECT_EQ(GridMA->currentGridColumn(), 0);
     type("8");
     press(Qt::Key_Return);
-    EXPECT_EQ(form.GridMA->cell(0, 1), "8");
-    EXPECT_FALSE(form.GridMA->isEditing());
+    EXPECT_EQ(GridMA->cell(0, 1), "8");
+    EXPECT_FALSE(GridMA->isEditing());
 
     press(Qt::Key_F2);
-    ASSERT_TRUE(form.GridMA->isEditing());
+    ASSERT_TRUE(GridMA->isEditing());
     press(Qt::Key_End);
     type(".5");
     press(Qt::Key_Escape);
-    EXPECT_EQ(form.GridMA->cell(0, 1), "8");
+    EXPECT_EQ(GridMA->cell(0, 1), "8");
     press(Qt::Key_Return);
-    ASSERT_TRUE(form.GridMA->isEditing());
+    ASSERT_TRUE(GridMA->isEditing());
     press(Qt::Key_End);
     type(".5");
     press(Qt::Key_Return);
-    EXPECT_EQ(form.GridMA->cell(0, 1), "8.5");
+    EXPECT_EQ(GridMA->cell(0, 1), "8.5");
 
     // Cut and Delete blank the selection; the matrix grid only copies.
-    form.GridMA->selectGridRange(1, 1, 2, 1);
-    QTest::keyClick(form.GridMA, Qt::Key_X, Qt::ControlModifier);
+    GridMA->selectGridRange(1, 1, 2, 1);
+    QTest::keyClick(GridMA, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "7\t8");
-    EXPECT_EQ(form.GridMA->cell(1, 1), " ");
-    form.GridMA->selectGridRange(3, 1, 3, 1);
-    QTest::keyClick(form.GridMA, Qt::Key_Delete);
-    EXPECT_EQ(form.GridMA->cell(3, 1), " ");
+    EXPECT_EQ(GridMA->cell(1, 1), " ");
+    GridMA->selectGridRange(3, 1, 3, 1);
+    QTest::keyClick(GridMA, Qt::Key_Delete);
+    EXPECT_EQ(GridMA->cell(3, 1), " ");
 
-    form.Load->trigger();
+    Load->trigger();
     clickStart();
-    form.GridTW->setFocus();
-    form.GridTW->selectGridRange(1, 1, 2, 2);
-    QTest::keyClick(form.GridTW, Qt::Key_C, Qt::ControlModifier);
+    GridTW->setFocus();
+    GridTW->selectGridRange(1, 1, 2, 2);
+    QTest::keyClick(GridTW, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "270\t240\n780\t570");
-    QTest::keyClick(form.GridTW, Qt::Key_Delete);
-    QTest::keyClick(form.GridTW, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.GridTW->cell(1, 1), "270");
+    QTest::keyClick(GridTW, Qt::Key_Delete);
+    QTest::keyClick(GridTW, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridTW->cell(1, 1), "270");
 }
 
 TEST_F(WindowTest, PastedTextMapsOntoCells)
@@ -427,60 +446,60 @@ TEST_F(WindowTest, PastedTextMapsOntoCells)
 
     // Seven cells of which two are blank, copied and pasted elsewhere, arrive one to one.
     setTimetable("5", {"1", " ", "3", "4", " ", "6", "7", "x", "x", "x", "x", "x"}, {});
-    form.GridMA->setFocus();
-    form.GridMA->selectGridRange(0, 1, 6, 1);
-    QTest::keyClick(form.GridMA, Qt::Key_C, Qt::ControlModifier);
-    form.GridMA->setCurrentGridCell(8, 1);
-    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(shown(form.GridMA, 15, 2)[1],
+    GridMA->setFocus();
+    GridMA->selectGridRange(0, 1, 6, 1);
+    QTest::keyClick(GridMA, Qt::Key_C, Qt::ControlModifier);
+    GridMA->setCurrentGridCell(8, 1);
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(GridMA, 15, 2)[1],
               (std::vector<QString>{"1", " ", "3", "4", " ", "6", "7", "x", "1", " ", "3", "4", " ", "6", "7"}));
-    EXPECT_EQ(form.GridMA->cell(8, 0), "9"); // never the header row
+    EXPECT_EQ(GridMA->cell(8, 0), "9"); // never the header row
 
     // Pasting stops at the last column.
-    form.GridMA->setCurrentGridCell(13, 1);
+    GridMA->setCurrentGridCell(13, 1);
     QApplication::clipboard()->setText("a b c d");
-    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.GridMA->cell(14, 1), "b");
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridMA->cell(14, 1), "b");
 }
 
 // Every change to the timetables and the count can be undone and redone, Default and Reset
 // included, so a misclick loses nothing.
 TEST_F(WindowTest, UndoAndRedoOfEveryChange)
 {
-    const auto timetableRow = [&] { return shown(form.GridMA, 15, 2)[1]; };
+    const auto timetableRow = [&] { return shown(GridMA, 15, 2)[1]; };
     setTimetable("7", {}, {});
     QApplication::clipboard()->setText("1 2 3 4 5 6 7 8 9 10");
-    form.GridMA->setFocus();
-    form.GridMA->setCurrentGridCell(0, 1);
-    QTest::keyClick(form.GridMA, Qt::Key_V, Qt::ControlModifier);
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(0, 1);
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
     const auto typed = timetableRow();
     EXPECT_EQ(typed[9], "10");
 
-    form.Load->trigger(); // columns 0..4 and the count go back to the defaults
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    Load->trigger(); // columns 0..4 and the count go back to the defaults
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(timetableRow(), typed);
     QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
-    form.Undo->trigger();
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    Undo->trigger();
 
-    form.Reset->trigger();
-    EXPECT_EQ(form.GridMA->cell(9, 1), " ");
-    form.Undo->trigger();
+    Reset->trigger();
+    EXPECT_EQ(GridMA->cell(9, 1), " ");
+    Undo->trigger();
     EXPECT_EQ(timetableRow(), typed);
 
-    form.Undo->trigger(); // the paste
-    EXPECT_EQ(form.GridMA->cell(9, 1), " ");
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    Undo->trigger(); // the paste
+    EXPECT_EQ(GridMA->cell(9, 1), " ");
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(timetableRow(), typed);
 
-    form.EditKol->setFocus();
-    QTest::keyClick(form.EditKol, Qt::Key_Up);
-    EXPECT_EQ(form.EditKol->text(), "8");
-    form.Undo->trigger();
-    EXPECT_EQ(form.EditKol->text(), "7");
-    EXPECT_TRUE(form.Redo->isEnabled());
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_Up);
+    EXPECT_EQ(EditKol->text(), "8");
+    Undo->trigger();
+    EXPECT_EQ(EditKol->text(), "7");
+    EXPECT_TRUE(Redo->isEnabled());
 }
 
 // The fixed row and column of the matrix stay in view when it scrolls, and the selection of
@@ -489,19 +508,19 @@ TEST_F(WindowTest, FixedHeadersAndInactiveSelection)
 {
     setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
     clickStart();
-    form.GridTW->scrollToItem(form.GridTW->item(14, 14));
-    EXPECT_GT(form.GridTW->horizontalScrollBar()->value(), 0);
-    EXPECT_GT(form.GridTW->verticalScrollBar()->value(), 0);
-    const QHeaderView* columns = form.GridTW->horizontalHeader();
-    const QHeaderView* rows = form.GridTW->verticalHeader();
+    GridTW->scrollToItem(GridTW->item(14, 14));
+    EXPECT_GT(GridTW->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(GridTW->verticalScrollBar()->value(), 0);
+    const QHeaderView* columns = GridTW->horizontalHeader();
+    const QHeaderView* rows = GridTW->verticalHeader();
     EXPECT_TRUE(columns->isVisible() && rows->isVisible());
     EXPECT_EQ(columns->logicalIndexAt(columns->width() - 5), 14); // the column of flight 15 is named
-    EXPECT_EQ(form.GridTW->horizontalHeaderItem(14)->text(), "15");
+    EXPECT_EQ(GridTW->horizontalHeaderItem(14)->text(), "15");
     EXPECT_GE(rows->logicalIndexAt(rows->height() - 5), 13);
 
-    form.GridMA->setFocus();
-    form.GridMA->setCurrentGridCell(0, 1);
-    form.GridAM->setFocus();
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(0, 1);
+    GridAM->setFocus();
     const auto colourAt = [](StringGrid* grid, int col) {
         const QRect cell = grid->visualItemRect(grid->item(0, col));
         return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.center().y());
@@ -510,9 +529,9 @@ TEST_F(WindowTest, FixedHeadersAndInactiveSelection)
         return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green())
                    + std::abs(seen.blue() - wanted.blue()) < 12;
     };
-    EXPECT_TRUE(near(colourAt(form.GridMA, 0), form.GridMA->palette().color(QPalette::Inactive, QPalette::Highlight)));
-    form.GridMA->setFocus();
-    EXPECT_TRUE(near(colourAt(form.GridMA, 0), form.GridMA->palette().color(QPalette::Active, QPalette::Highlight)));
+    EXPECT_TRUE(near(colourAt(GridMA, 0), GridMA->palette().color(QPalette::Inactive, QPalette::Highlight)));
+    GridMA->setFocus();
+    EXPECT_TRUE(near(colourAt(GridMA, 0), GridMA->palette().color(QPalette::Active, QPalette::Highlight)));
 }
 
 // A screen reader hears each control by its caption, the grids' header texts as their column
@@ -521,13 +540,13 @@ TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
 {
     // The alert itself goes out only where an accessibility bus listens; what it carries is here.
     clickStart();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.LabeledEdit)->text(QAccessible::Description).toStdString(),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(LabeledEdit)->text(QAccessible::Description).toStdString(),
               expected::DefaultTimetable.totalLine);
 
     const std::pair<QWidget*, const char*> names[] = {
-        {form.GridMA, "Расписание Мехико-Аккапулько"}, {form.GridAM, "Расписание Аккапулько-Мехико"},
-        {form.EditKol, "Количество рейсов (1-15)"},     {form.GridTW, "Матрица ожидания"},
-        {form.GridRez, "Пары"},                         {form.LabeledEdit, "Суммарное время ожидания"}};
+        {GridMA, "Расписание Мехико-Аккапулько"}, {GridAM, "Расписание Аккапулько-Мехико"},
+        {EditKol, "Количество рейсов (1-15)"},     {GridTW, "Матрица ожидания"},
+        {GridRez, "Пары"},                         {LabeledEdit, "Суммарное время ожидания"}};
     for (const auto& [control, name] : names)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString::fromUtf8(name));
 
@@ -538,14 +557,14 @@ TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
             QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headerCell));
         return text;
     };
-    QAccessibleTableInterface* matrix = QAccessible::queryAccessibleInterface(form.GridTW)->tableInterface();
+    QAccessibleTableInterface* matrix = QAccessible::queryAccessibleInterface(GridTW)->tableInterface();
     ASSERT_TRUE(matrix);
     QAccessibleTableCellInterface* cell = matrix->cellAt(0, 0)->tableCellInterface();
     EXPECT_EQ(firstText(cell->columnHeaderCells()), "1");
     EXPECT_EQ(firstText(cell->rowHeaderCells()), "d");
     EXPECT_EQ(matrix->cellAt(0, 0)->text(QAccessible::Name), "270");
     EXPECT_EQ(matrix->cellAt(5, 5)->text(QAccessible::Name), ""); // blank, not "space"
-    QAccessibleTableInterface* timetable = QAccessible::queryAccessibleInterface(form.GridAM)->tableInterface();
+    QAccessibleTableInterface* timetable = QAccessible::queryAccessibleInterface(GridAM)->tableInterface();
     EXPECT_EQ(firstText(timetable->cellAt(0, 0)->tableCellInterface()->columnHeaderCells()), "a");
 }
 
@@ -553,13 +572,13 @@ TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
 TEST_F(WindowTest, LongValuesShowInATooltip)
 {
     const QString longValue = "0.0166666666666666666666666666";
-    form.GridMA->setCell(6, 1, longValue);
+    GridMA->setCell(6, 1, longValue);
     const auto tooltipAt = [&](int col) {
         QToolTip::hideText();
         QApplication::processEvents();
-        const QPoint at = cellCentre(form.GridMA, col, 1);
-        QHelpEvent help(QEvent::ToolTip, at, form.GridMA->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(form.GridMA->viewport(), &help);
+        const QPoint at = cellCentre(GridMA, col, 1);
+        QHelpEvent help(QEvent::ToolTip, at, GridMA->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(GridMA->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     EXPECT_EQ(tooltipAt(0), "");
@@ -583,8 +602,8 @@ TEST_F(WindowTest, ContextMenus)
         QApplication::sendEvent(grid, &event);
         return captions;
     };
-    EXPECT_EQ(menuOf(form.GridMA), (QStringList{"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Delete Del", "Select All Ctrl+A"}));
-    EXPECT_EQ(menuOf(form.GridTW), (QStringList{"Copy Ctrl+C", "Select All Ctrl+A"}));
+    EXPECT_EQ(menuOf(GridMA), (QStringList{"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Delete Del", "Select All Ctrl+A"}));
+    EXPECT_EQ(menuOf(GridTW), (QStringList{"Copy Ctrl+C", "Select All Ctrl+A"}));
 }
 
 // Menus and message boxes are in the window's font; a larger window gives the matrix and the
@@ -592,19 +611,19 @@ TEST_F(WindowTest, ContextMenus)
 TEST_F(WindowTest, FontsAndGrowingWindow)
 {
     EXPECT_EQ(QApplication::font().pixelSize(), 11);
-    EXPECT_EQ(QApplication::font(form.File).pixelSize(), 11);
-    EXPECT_EQ(form.GridTW->geometry(), QRect(16, 251, 337, 161));
-    EXPECT_EQ(form.GridRez->geometry(), QRect(368, 251, 113, 158));
+    EXPECT_EQ(QApplication::font(File).pixelSize(), 11);
+    EXPECT_EQ(GridTW->geometry(), QRect(16, 251, 337, 161));
+    EXPECT_EQ(GridRez->geometry(), QRect(368, 251, 113, 158));
 
     form.resize(form.width() + 160, form.height() + 100);
     QApplication::processEvents();
-    EXPECT_EQ(form.GridTW->geometry(), QRect(16, 251, 497, 261));
-    EXPECT_EQ(form.GridRez->geometry(), QRect(528, 251, 113, 258));
-    EXPECT_EQ(form.LabeledEdit->x(), 656);
+    EXPECT_EQ(GridTW->geometry(), QRect(16, 251, 497, 261));
+    EXPECT_EQ(GridRez->geometry(), QRect(528, 251, 113, 258));
+    EXPECT_EQ(LabeledEdit->x(), 656);
     setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
     clickStart();
-    EXPECT_FALSE(form.GridTW->horizontalScrollBar()->isVisible()); // all 15 x 15 cells in view
-    EXPECT_FALSE(form.GridTW->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(GridTW->horizontalScrollBar()->isVisible()); // all 15 x 15 cells in view
+    EXPECT_FALSE(GridTW->verticalScrollBar()->isVisible());
 }
 
 // After a run the chosen pairs are marked in the matrix and every result cell explains itself;
@@ -612,7 +631,7 @@ TEST_F(WindowTest, FontsAndGrowingWindow)
 TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
 {
     const auto marked = [&](int col, int row) {
-        return form.GridTW->item(row - 1, col - 1)->background().style() != Qt::NoBrush;
+        return GridTW->item(row - 1, col - 1)->background().style() != Qt::NoBrush;
     };
     for (const expected::Run* run : {&expected::DefaultTimetable, &expected::ThreeFlights}) {
         SCOPED_TRACE(run->count);
@@ -621,25 +640,25 @@ TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
         for (int row = 0; row < run->count; ++row)
             for (int column = 0; column < run->count; ++column) {
                 EXPECT_EQ(marked(row + 1, column + 1), run->pairing[row] == column) << row << "," << column;
-                EXPECT_FALSE(form.GridTW->item(column, row)->toolTip().isEmpty());
+                EXPECT_FALSE(GridTW->item(column, row)->toolTip().isEmpty());
             }
     }
-    form.Load->trigger();
+    Load->trigger();
     clickStart();
     const QString dWith1 = QString::fromUtf8(
         "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
         "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
-    EXPECT_EQ(form.GridTW->item(0, 0)->toolTip(), dWith1);
-    EXPECT_EQ(form.GridRez->item(0, 0)->toolTip(), dWith1);
-    EXPECT_EQ(form.GridRez->item(0, 1)->toolTip(), dWith1);
+    EXPECT_EQ(GridTW->item(0, 0)->toolTip(), dWith1);
+    EXPECT_EQ(GridRez->item(0, 0)->toolTip(), dWith1);
+    EXPECT_EQ(GridRez->item(0, 1)->toolTip(), dWith1);
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()); // the diagonal is the smallest here
 
     setTimetable("5", {"x"}, {});
     MessageCatcher message;
     clickStart();
     EXPECT_FALSE(marked(1, 1));
-    EXPECT_TRUE(form.GridTW->item(0, 0)->toolTip().isEmpty());
-    EXPECT_TRUE(form.GridRez->item(0, 0)->toolTip().isEmpty());
+    EXPECT_TRUE(GridTW->item(0, 0)->toolTip().isEmpty());
+    EXPECT_TRUE(GridRez->item(0, 0)->toolTip().isEmpty());
 }
 
 // The status line says when the shown pairing is not the smallest, and why a run was refused.
@@ -647,7 +666,7 @@ TEST_F(WindowTest, StatusLineExplainsTheRun)
 {
     setTimetable("4", {"8", "12", "16", "20"}, {"7", "11", "15", "19"});
     clickStart();
-    EXPECT_EQ(form.LabeledEdit->text(), QString::fromUtf8("3000=50 часа(ов)"));
+    EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("3000=50 часа(ов)"));
     EXPECT_EQ(form.statusBar()->currentMessage(), QString::fromUtf8("Минимально возможное: 2880=48 часа(ов)"));
 
     struct Case {
@@ -676,7 +695,7 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
 {
     setTimetable("3", qStrings(expected::ThreeFlights.ma), qStrings(expected::ThreeFlights.am));
     clickStart();
-    form.ShowRotationChart->trigger();
+    ShowRotationChart->trigger();
     RotationChart* chart = form.rotationChart();
     ASSERT_TRUE(chart);
     const ChartData& data = chart->data();
@@ -721,7 +740,7 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     EXPECT_TRUE(svg.readAll().contains("<svg"));
     EXPECT_FALSE(chart->saveTo("/nonexistent/folder/chart.png", error));
 
-    form.Load->trigger(); // the chart follows the next run
+    Load->trigger(); // the chart follows the next run
     clickStart();
     EXPECT_EQ(chart->data().rotations.size(), 5u);
 }
@@ -733,30 +752,30 @@ TEST_F(WindowTest, SaveAndOpenTimetableFiles)
     const QString path = folder.filePath("work.csv");
     setTimetable("7", {"6", " ", "x", "7.5", "", "'quoted", "1,2"}, {"5.5", "9"});
     EXPECT_TRUE(form.isWindowModified()); // edits since start-up count
-    ASSERT_TRUE(form.saveFile(path));
+    ASSERT_TRUE(form.files().saveFile(path));
     EXPECT_FALSE(form.isWindowModified());
     EXPECT_TRUE(form.windowTitle().contains("work.csv"));
     const QStringList typed = qStrings(std::vector<std::string>{"6", " ", "x", "7.5", "", "'quoted", "1,2"});
 
-    form.Reset->trigger();
+    Reset->trigger();
     EXPECT_TRUE(form.isWindowModified());
-    ASSERT_TRUE(form.openFile(path)); // the question before opening belongs to the menu command
-    EXPECT_EQ(form.EditKol->text(), "7");
+    ASSERT_TRUE(form.files().openFile(path)); // the question before opening belongs to the menu command
+    EXPECT_EQ(EditKol->text(), "7");
     for (int col = 0; col < typed.size(); ++col)
-        EXPECT_EQ(form.GridMA->cell(col, 1), typed[col]) << col;
-    EXPECT_EQ(form.GridAM->cell(1, 1), "9");
-    EXPECT_EQ(form.GridAM->cell(2, 1), "15");
+        EXPECT_EQ(GridMA->cell(col, 1), typed[col]) << col;
+    EXPECT_EQ(GridAM->cell(1, 1), "9");
+    EXPECT_EQ(GridAM->cell(2, 1), "15");
     EXPECT_FALSE(form.isWindowModified());
-    form.Undo->trigger(); // opening is one step of undo
-    EXPECT_EQ(form.GridMA->cell(2, 1), "11.5");
+    Undo->trigger(); // opening is one step of undo
+    EXPECT_EQ(GridMA->cell(2, 1), "11.5");
     EXPECT_TRUE(form.isWindowModified());
 
     // A save that cannot be made says why and changes nothing.
     MessageCatcher failure;
-    EXPECT_FALSE(form.saveFile(folder.filePath("missing/folder/x.csv")));
+    EXPECT_FALSE(form.files().saveFile(folder.filePath("missing/folder/x.csv")));
     EXPECT_TRUE(failure.seen);
     EXPECT_TRUE(failure.text.contains("x.csv"));
-    EXPECT_EQ(form.currentFile(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(form.files().currentFile(), QFileInfo(path).absoluteFilePath());
 }
 
 // A save that fails partway (a full disk) keeps the old file whole, says why, keeps the mark,
@@ -765,18 +784,18 @@ TEST_F(WindowTest, FailedSavesLoseNothing)
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath("work.csv");
-    ASSERT_TRUE(form.saveFile(path));
+    ASSERT_TRUE(form.files().saveFile(path));
     const auto savedBytes = [&] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     const QByteArray before = savedBytes();
-    form.GridMA->setCell(0, 1, "8");
-    form.GridMA->edited();
+    GridMA->setCell(0, 1, "8");
+    GridMA->edited();
     ASSERT_TRUE(form.isWindowModified());
 
     // Room for the first 20 bytes only, as on a nearly full disk.
-    form.setWriteChunk([room = std::size_t{20}](int fd, const char* data, std::size_t size) mutable -> long {
+    form.files().setWriteChunk([room = std::size_t{20}](int fd, const char* data, std::size_t size) mutable -> long {
         if (room == 0) {
             errno = ENOSPC;
             return -1;
@@ -787,7 +806,7 @@ TEST_F(WindowTest, FailedSavesLoseNothing)
     });
     {
         MessageCatcher failure;
-        EXPECT_FALSE(form.saveClick());
+        EXPECT_FALSE(form.files().saveClick());
         EXPECT_TRUE(failure.text.contains(QString::fromUtf8("на диске нет места"))) << failure.text.toStdString();
         EXPECT_TRUE(failure.text.contains(QString::fromUtf8("Прежний файл не изменён")));
     }
@@ -796,18 +815,18 @@ TEST_F(WindowTest, FailedSavesLoseNothing)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"work.csv"});
     {
         MessageCatcher failure;
-        EXPECT_FALSE(form.saveFile(folder.filePath("new.csv")));
+        EXPECT_FALSE(form.files().saveFile(folder.filePath("new.csv")));
         EXPECT_TRUE(failure.seen);
         EXPECT_FALSE(failure.text.contains(QString::fromUtf8("Прежний файл"))) << failure.text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder.filePath("new.csv")));
     }
     {
         MessageCatcher question(QMessageBox::Cancel);
-        form.Exit->trigger();
+        Exit->trigger();
         EXPECT_TRUE(question.seen);
     }
-    form.setWriteChunk({});
-    EXPECT_TRUE(form.saveClick());
+    form.files().setWriteChunk({});
+    EXPECT_TRUE(form.files().saveClick());
     EXPECT_FALSE(form.isWindowModified());
 }
 
@@ -820,20 +839,20 @@ TEST_F(WindowTest, SaveOntoARealFullDisk)
         GTEST_SKIP() << "cannot mount a tmpfs here (error " << errno << ")";
     const std::unique_ptr<const char, void (*)(const char*)> unmount(disk.constData(), [](const char* at) { ::umount(at); });
     const QString path = folder.filePath("work.csv");
-    ASSERT_TRUE(form.saveFile(path));
+    ASSERT_TRUE(form.files().saveFile(path));
     QFile filler(folder.filePath("filler"));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     while (filler.write(QByteArray(512, 'f')) > 0) {
     }
     filler.close();
-    form.GridMA->setCell(0, 1, "8");
-    form.GridMA->edited();
+    GridMA->setCell(0, 1, "8");
+    GridMA->edited();
     MessageCatcher failure;
-    EXPECT_FALSE(form.saveClick());
+    EXPECT_FALSE(form.files().saveClick());
     EXPECT_TRUE(failure.text.contains(QString::fromUtf8("на диске нет места"))) << failure.text.toStdString();
     EXPECT_TRUE(form.isWindowModified());
-    ASSERT_TRUE(form.openFile(path)); // the previous file is whole and opens
-    EXPECT_EQ(form.GridMA->cell(0, 1), "6");
+    ASSERT_TRUE(form.files().openFile(path)); // the previous file is whole and opens
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
 }
 
 // Bad files are refused with a message naming the file and the line; nothing changes.
@@ -854,7 +873,7 @@ TEST_F(WindowTest, BadFilesChangeNothing)
         {"binary.csv", QByteArray("\x7F" "ELF\0\0\1", 7), "строка 1"},
         {"huge.csv", QByteArray((1 << 20) + 10, '1'), "1 МиБ"},
     };
-    const QString before = form.GridMA->cell(0, 1) + form.EditKol->text() + form.GridTW->cell(1, 1) + form.LabeledEdit->text();
+    const QString before = GridMA->cell(0, 1) + EditKol->text() + GridTW->cell(1, 1) + LabeledEdit->text();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile file(folder.filePath(c.name));
@@ -862,14 +881,14 @@ TEST_F(WindowTest, BadFilesChangeNothing)
         file.write(c.bytes);
         file.close();
         MessageCatcher message;
-        EXPECT_FALSE(form.openFile(file.fileName()));
+        EXPECT_FALSE(form.files().openFile(file.fileName()));
         EXPECT_TRUE(message.seen);
         EXPECT_TRUE(message.text.contains(c.name)) << message.text.toStdString();
         EXPECT_TRUE(message.text.contains(QString::fromUtf8(c.says))) << message.text.toStdString();
-        EXPECT_EQ(form.GridMA->cell(0, 1) + form.EditKol->text() + form.GridTW->cell(1, 1) + form.LabeledEdit->text(), before);
+        EXPECT_EQ(GridMA->cell(0, 1) + EditKol->text() + GridTW->cell(1, 1) + LabeledEdit->text(), before);
     }
     MessageCatcher missing;
-    EXPECT_FALSE(form.openFile(folder.filePath("nowhere.csv")));
+    EXPECT_FALSE(form.files().openFile(folder.filePath("nowhere.csv")));
     EXPECT_TRUE(missing.text.contains("nowhere.csv"));
 
     // A named pipe is refused at once rather than waited on; so is a folder.
@@ -877,7 +896,7 @@ TEST_F(WindowTest, BadFilesChangeNothing)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QString& path : {pipe, folder.path()}) {
         MessageCatcher refused;
-        EXPECT_FALSE(form.openFile(path));
+        EXPECT_FALSE(form.files().openFile(path));
         EXPECT_TRUE(refused.text.contains(QFileInfo(path).fileName())) << refused.text.toStdString();
     }
 }
@@ -885,21 +904,21 @@ TEST_F(WindowTest, BadFilesChangeNothing)
 // Exit and Open ask before unsaved changes are lost; Cancel keeps everything, Discard goes on.
 TEST_F(WindowTest, UnsavedChangesAreNeverLostWithoutAQuestion)
 {
-    form.GridMA->setCell(0, 1, "8");
-    form.GridMA->edited();
+    GridMA->setCell(0, 1, "8");
+    GridMA->edited();
     ASSERT_TRUE(form.isWindowModified());
     {
         MessageCatcher question(QMessageBox::Cancel);
-        form.Exit->trigger();
+        Exit->trigger();
         EXPECT_TRUE(question.seen);
         EXPECT_EQ(question.buttons.size(), 3);
         EXPECT_TRUE(form.isVisible());
     }
     {
         MessageCatcher question(QMessageBox::Cancel);
-        form.Open->trigger(); // cancelled before any file dialog
+        Open->trigger(); // cancelled before any file dialog
         EXPECT_TRUE(question.seen);
-        EXPECT_EQ(form.GridMA->cell(0, 1), "8");
+        EXPECT_EQ(GridMA->cell(0, 1), "8");
     }
     MessageCatcher question(QMessageBox::Discard);
     form.close();
@@ -923,8 +942,8 @@ TEST_F(WindowTest, DroppedFileOpens)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
-    EXPECT_EQ(form.EditKol->text(), "3");
-    EXPECT_EQ(form.GridMA->cell(0, 1), "18.5");
+    EXPECT_EQ(EditKol->text(), "3");
+    EXPECT_EQ(GridMA->cell(0, 1), "18.5");
     EXPECT_TRUE(form.windowTitle().contains("dropped.csv"));
 }
 
@@ -932,15 +951,15 @@ TEST_F(WindowTest, DroppedFileOpens)
 // after Reset; the printed page holds the timetables, the matrix, the pairs and the total.
 TEST_F(WindowTest, ExportAndPrintTheResults)
 {
-    EXPECT_FALSE(form.ExportResults->isEnabled());
-    EXPECT_FALSE(form.Print->isEnabled());
+    EXPECT_FALSE(ExportResults->isEnabled());
+    EXPECT_FALSE(Print->isEnabled());
     clickStart();
-    form.Reset->trigger();
-    EXPECT_TRUE(form.ExportResults->isEnabled());
-    EXPECT_TRUE(form.Print->isEnabled());
+    Reset->trigger();
+    EXPECT_TRUE(ExportResults->isEnabled());
+    EXPECT_TRUE(Print->isEnabled());
 
     const QTemporaryDir folder;
-    ASSERT_TRUE(form.exportResults(folder.filePath("results.csv")));
+    ASSERT_TRUE(form.files().exportResults(folder.filePath("results.csv")));
     QFile exported(folder.filePath("results.csv"));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(exported.readAll());
@@ -962,8 +981,8 @@ TEST_F(WindowTest, ExportAndPrintTheResults)
     setTimetable("5", {"x"}, {});
     MessageCatcher message;
     clickStart();
-    EXPECT_FALSE(form.ExportResults->isEnabled());
-    EXPECT_FALSE(form.Print->isEnabled());
+    EXPECT_FALSE(ExportResults->isEnabled());
+    EXPECT_FALSE(Print->isEnabled());
 }
 
 // Whatever a cell holds, Start ends with the results or the message, and the window carries on.
@@ -991,21 +1010,21 @@ TEST_F(WindowTest, HostileCellTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(20).toStdString());
-        form.Load->trigger();
+        Load->trigger();
         if (c.text.size() > 1000) { // the long ones arrive as a user would bring them: pasted
             QApplication::clipboard()->setText(c.text);
-            form.GridAM->setFocus();
-            form.GridAM->setCurrentGridCell(0, 1);
-            QTest::keyClick(form.GridAM, Qt::Key_V, Qt::ControlModifier);
+            GridAM->setFocus();
+            GridAM->setCurrentGridCell(0, 1);
+            QTest::keyClick(GridAM, Qt::Key_V, Qt::ControlModifier);
         } else {
-            form.GridAM->setCell(0, 1, c.text);
+            GridAM->setCell(0, 1, c.text);
         }
-        ASSERT_EQ(form.GridAM->cell(0, 1), c.text);
+        ASSERT_EQ(GridAM->cell(0, 1), c.text);
 
         MessageCatcher message;
         clickStart();
         EXPECT_EQ(message.seen, !c.accepted);
-        EXPECT_EQ(form.GridTW->cell(1, 0), c.accepted ? "1" : " ");
+        EXPECT_EQ(GridTW->cell(1, 0), c.accepted ? "1" : " ");
         EXPECT_FALSE(form.grab().isNull()); // every cell, the long one included, is drawn
     }
 
@@ -1020,8 +1039,8 @@ TEST_F(WindowTest, HostileCellTexts)
     MessageCatcher message;
     clickStart();
     EXPECT_FALSE(message.seen);
-    EXPECT_NE(form.GridRez->cell(0, 15), " ");
-    EXPECT_TRUE(form.LabeledEdit->text().endsWith(QString::fromUtf8(" часа(ов)")));
+    EXPECT_NE(GridRez->cell(0, 15), " ");
+    EXPECT_TRUE(LabeledEdit->text().endsWith(QString::fromUtf8(" часа(ов)")));
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Cells.h"
+#include "Timetable.h"
+
+#include <array>
+#include <string>
+
+namespace pairing {
+
+inline constexpr int TimetableColumns = MaxFlights;
+
+// One direction's time row as typed: entry i is flight i's cell, BlankCell where it is blank.
+using TimetableRow = std::array<std::string, TimetableColumns>;
+
+// A timetable as the user typed it, before anything reads it: the count field's text and the
+// time row of each direction, every cell exactly as it stands, numbers or not. What the window
+// keeps for undo, files save and open, the command line and batches fill in, and runs read.
+struct TypedTimetable {
+    std::string count;
+    TimetableRow ma; // Mexico City -> Acapulco
+    TimetableRow am; // Acapulco -> Mexico City
+
+    // Every cell blank and no count. O(columns).
+    static TypedTimetable blank()
+    {
+        TypedTimetable typed;
+        typed.ma.fill(BlankCell);
+        typed.am.fill(BlankCell);
+        return typed;
+    }
+    bool operator==(const TypedTimetable&) const = default;
+};
+
+// The typed timetable of the window's controls (row 1 of the timetable grids), and back.
+// O(columns).
+TypedTimetable typedTimetable(const TextField& EditKol, const TextGrid& GridMA, const TextGrid& GridAM);
+void enterTimetable(const TypedTimetable& typed, TextField& EditKol, TextGrid& GridMA, TextGrid& GridAM);
+
+} // namespace pairing
