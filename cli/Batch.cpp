@@ -1,5 +1,7 @@
 #include "Batch.h"
+#include "JsonOutput.h"
 
+#include "pairing/ResultDisplay.h"
 #include "pairing/StartRun.h"
 
 #include <algorithm>
@@ -185,21 +187,6 @@ bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
 }
 
 } // namespace
-
-void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why, const InvalidTimetable* invalid)
-{
-    json error{{"error", why}};
-    if (lineNumber > 0)
-        error["line"] = lineNumber;
-    if (invalid) {
-        constexpr const char* reasons[] = {"blank", "not a number", "beyond the time limit", "no first rotation"};
-        error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
-                         {"column", invalid->col},
-                         {"reason", reasons[invalid->reason]}};
-    }
-    // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
-    out += error.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 BatchRunner::BatchRunner(std::string decimalSeparator) : decimalSeparator_(std::move(decimalSeparator)) {}
 

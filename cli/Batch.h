@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Results.h"
+#include "pairing/StartRun.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +33,6 @@ private:
     pairing::TypedTimetable cells_; // kept from line to line, so reading a line need not allocate
     std::string decimalSeparator_;
 };
-
-// Appends {"line": n, "error": why} (without "line" when `lineNumber` is 0), with "cell" naming
-// the first invalid cell of a refused timetable: its timetable, its column from 0 and the reason.
-void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why,
-                     const pairing::InvalidTimetable* invalid = nullptr);
 
 // Runs every line of `in` and writes one object per line to `out`, in input order, in memory
 // independent of the input's length. Returns whether any line failed.

@@ -1,7 +1,8 @@
 #include "MexicoCli.h"
 
 #include "Batch.h"
-#include "Results.h"
+#include "JsonOutput.h"
+#include "TextOutput.h"
 
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
@@ -37,37 +38,6 @@ int splitCells(const std::string& cells, TimetableRow& row)
         if (given < TimetableColumns)
             row[given] = std::move(word);
     return given;
-}
-
-// Characters, not bytes, so that Cyrillic headers line up with the numbers.
-std::size_t displayWidth(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// Prints rows 0..rows-1 and columns 0..cols-1 of a grid, each column right-aligned.
-void printGrid(std::ostream& out, const TextGrid& grid, int cols, int rows)
-{
-    std::size_t width = 1;
-    for (int col = 0; col < cols; ++col)
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, displayWidth(cli::trimmedCell(grid, col, row)));
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            const std::string text = cli::trimmedCell(grid, col, row);
-            out << (col ? " " : "") << std::string(width - displayWidth(text), ' ') << text;
-        }
-        out << '\n';
-    }
-}
-
-void printText(std::ostream& out, const MemoryWindow& window, int n)
-{
-    out << "Матрица ожидания, мин (столбцы: рейсы Аккапулько-Мехико, строки: рейсы Мехико-Аккапулько)\n";
-    printGrid(out, window.GridTW, n + 1, n + 1);
-    out << "\nПары\n";
-    printGrid(out, window.GridRez, 2, n + 1);
-    out << "\nСуммарное время ожидания: " << window.LabeledEdit.text() << '\n';
 }
 
 const char* const Description =
@@ -203,10 +173,10 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
         const auto& invalid = std::get<InvalidTimetable>(outcome);
         const TextGrid& grid = invalid.timetable == Direction::MexicoAcapulco ? window.GridMA : window.GridAM;
         const std::string reason = refusalText(invalid, grid.cell(invalid.col, 1), decimalSeparator);
-        err << cli::invalidTimetableMessage() << ": " << reason << '\n';
+        err << invalidTimetableMessage() << ": " << reason << '\n';
         if (format == "json") {
             std::string line;
-            cli::appendErrorJson(line, 0, cli::invalidTimetableMessage(), &invalid);
+            cli::appendErrorJson(line, 0, invalidTimetableMessage(), &invalid);
             out << line << '\n';
         }
         return 1;
@@ -218,7 +188,7 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
     } else if (format == "csv") {
         out << timetablefile::writeResults(state, *summary);
     } else {
-        printText(out, window, state.FlightCount);
+        cli::printText(out, window, state.FlightCount);
     }
     return 0;
 }

@@ -70,6 +70,12 @@ std::string totalLine(std::uint32_t BestTotal)
     return std::to_string(BestTotal) + "=" + std::to_string(BestTotal / 60) + " часа(ов)";
 }
 
+std::string invalidTimetableMessage()
+{
+    const std::string text = InvalidTimetableText;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 std::string refusalText(const InvalidTimetable& invalid, std::string_view cellText, std::string_view decimalSeparator)
 {
     const bool mexico = invalid.timetable == Direction::MexicoAcapulco;

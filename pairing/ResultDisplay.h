@@ -33,6 +33,9 @@ PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, c
 void writePairs(TextGrid& GridRez, TextField& LabeledEdit, int flightCount, const WaitTable& WaitMatrix,
                 const LayoverMatrices& layovers, const Pairing& BestPairing, std::uint32_t BestTotal);
 
+// The invalid-timetable message as a line of text, without its trailing space.
+std::string invalidTimetableMessage();
+
 // The captions of the two timetables.
 inline constexpr const char* MexicoAcapulcoCaption = "Расписание Мехико-Аккапулько";
 inline constexpr const char* AcapulcoMexicoCaption = "Расписание Аккапулько-Мехико";

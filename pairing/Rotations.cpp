@@ -18,10 +18,9 @@ std::string dayAfter(std::int64_t first, std::int64_t second)
     const std::int64_t days = floorDiv(second, MinutesPerDay) - floorDiv(first, MinutesPerDay);
     if (days == 0)
         return "";
+    assert(days > 0); // a crew's second flight never leaves before its first
     if (days == 1)
         return " следующего дня";
-    if (days == -1)
-        return " предыдущего дня";
     return " через " + std::to_string(days) + " дн.";
 }
 

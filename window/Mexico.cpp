@@ -73,7 +73,7 @@ QLabel* label(const QString& text, int left, int top, QWidget* parent)
 // MS Sans Serif at 11 pixels; where it is missing, Liberation Sans (Arial's metrics) keeps
 // every caption within the place the layout gives it, which the wider DejaVu Sans does not.
 // The first of them the system has is named alone: given a list, Qt works out the fallback
-// fonts of every family in it at start-up, a tenth of the window's start-up instructions.
+// fonts of every family in it at start-up (the README's start-up figures say how much).
 QFont windowFont()
 {
     const QStringList wanted{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};

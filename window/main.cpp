@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     // No image is read by probing its format, which loads every image-format plugin installed
-    // (6 % of the window's start-up): the window's icon is read as PNG, and the menu bar's
+    // (see the README's start-up figures): the window's icon is read as PNG, and the menu bar's
     // overflow button gets no icon.
     QApplication::setStyle(new MenuBarWithoutOverflowIcon);
     QImageReader icon(QStringLiteral(":/icons/ru.shuttle.Mexico.png"), "png");

@@ -1,30 +1,19 @@
-#include "Results.h"
+#include "JsonOutput.h"
 
 #include "pairing/ResultDisplay.h"
 #include "pairing/WaitMatrices.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <string_view>
 
 namespace cli {
 
 using namespace pairing;
-
-std::string invalidTimetableMessage()
-{
-    const std::string text = InvalidTimetableText;
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::string trimmedCell(const TextGrid& grid, int col, int row)
-{
-    const std::string text = grid.cell(col, row);
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using nlohmann::json;
 
 void appendResultJson(std::string& out, const RunState& state, const RunSummary& summary, std::int64_t lineNumber)
 {
@@ -85,6 +74,21 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
     *next++ = '}';
     assert(next <= out.data() + start + room);
     out.resize(static_cast<std::size_t>(next - out.data()));
+}
+
+void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why, const InvalidTimetable* invalid)
+{
+    json error{{"error", why}};
+    if (lineNumber > 0)
+        error["line"] = lineNumber;
+    if (invalid) {
+        constexpr const char* reasons[] = {"blank", "not a number", "beyond the time limit", "no first rotation"};
+        error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
+                         {"column", invalid->col},
+                         {"reason", reasons[invalid->reason]}};
+    }
+    // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
+    out += error.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 } // namespace cli

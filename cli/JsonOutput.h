@@ -1,12 +1,11 @@
 #pragma once
 
-#include "pairing/MemoryWindow.h"
+// The JSON objects the command line writes: results of a run, and errors.
+
 #include "pairing/StartRun.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace cli {
 
@@ -18,10 +17,9 @@ namespace cli {
 void appendResultJson(std::string& out, const pairing::RunState& state, const pairing::RunSummary& summary,
                       std::int64_t lineNumber = 0);
 
-// The invalid-timetable message as a line of output, without its trailing space.
-std::string invalidTimetableMessage();
-
-// A cell of a grid without the padding blank cells have.
-std::string trimmedCell(const pairing::TextGrid& grid, int col, int row);
+// Appends {"line": n, "error": why} (without "line" when `lineNumber` is 0), with "cell" naming
+// the first invalid cell of a refused timetable: its timetable, its column from 0 and the reason.
+void appendErrorJson(std::string& out, std::int64_t lineNumber, const std::string& why,
+                     const pairing::InvalidTimetable* invalid = nullptr);
 
 } // namespace cli

@@ -1,0 +1,80 @@
+// What screen readers, tooltips, fonts and a growing window give the user.
+
+#include "WindowFixture.h"
+
+namespace {
+
+using namespace windowtest;
+
+// A screen reader hears each control by its caption, the grids' header texts as their column
+// and row headers, a blank cell as empty, and the new total when a run ends.
+TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
+{
+    // The alert itself goes out only where an accessibility bus listens; what it carries is here.
+    clickStart();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(LabeledEdit)->text(QAccessible::Description).toStdString(),
+              expected::DefaultTimetable.totalLine);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {GridMA, "Расписание Мехико-Аккапулько"}, {GridAM, "Расписание Аккапулько-Мехико"},
+        {EditKol, "Количество рейсов (1-15)"},     {GridTW, "Матрица ожидания"},
+        {GridRez, "Пары"},                         {LabeledEdit, "Суммарное время ожидания"}};
+    for (const auto& [control, name] : names)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString::fromUtf8(name));
+
+    // Header cells come new to the caller, who hands them to Qt's registry to be deleted.
+    const auto firstText = [](QList<QAccessibleInterface*> cells) {
+        const QString text = cells.isEmpty() ? QString() : cells.first()->text(QAccessible::Name);
+        for (QAccessibleInterface* headerCell : cells)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headerCell));
+        return text;
+    };
+    QAccessibleTableInterface* matrix = QAccessible::queryAccessibleInterface(GridTW)->tableInterface();
+    ASSERT_TRUE(matrix);
+    QAccessibleTableCellInterface* cell = matrix->cellAt(0, 0)->tableCellInterface();
+    EXPECT_EQ(firstText(cell->columnHeaderCells()), "1");
+    EXPECT_EQ(firstText(cell->rowHeaderCells()), "d");
+    EXPECT_EQ(matrix->cellAt(0, 0)->text(QAccessible::Name), "270");
+    EXPECT_EQ(matrix->cellAt(5, 5)->text(QAccessible::Name), ""); // blank, not "space"
+    QAccessibleTableInterface* timetable = QAccessible::queryAccessibleInterface(GridAM)->tableInterface();
+    EXPECT_EQ(firstText(timetable->cellAt(0, 0)->tableCellInterface()->columnHeaderCells()), "a");
+}
+
+// A value wider than its cell shows whole in a tooltip; one that fits shows none.
+TEST_F(WindowTest, LongValuesShowInATooltip)
+{
+    const QString longValue = "0.0166666666666666666666666666";
+    GridMA->setCell(6, 1, longValue);
+    const auto tooltipAt = [&](int col) {
+        QToolTip::hideText();
+        QApplication::processEvents();
+        const QPoint at = cellCentre(GridMA, col, 1);
+        QHelpEvent help(QEvent::ToolTip, at, GridMA->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(GridMA->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(0), "");
+    EXPECT_EQ(tooltipAt(6), longValue);
+}
+
+// Menus and message boxes are in the window's font; a larger window gives the matrix and the
+// pairs the room, and at the smallest size everything stands where the layout puts it.
+TEST_F(WindowTest, FontsAndGrowingWindow)
+{
+    EXPECT_EQ(QApplication::font().pixelSize(), 11);
+    EXPECT_EQ(QApplication::font(File).pixelSize(), 11);
+    EXPECT_EQ(GridTW->geometry(), QRect(16, 251, 337, 161));
+    EXPECT_EQ(GridRez->geometry(), QRect(368, 251, 113, 158));
+
+    form.resize(form.width() + 160, form.height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(GridTW->geometry(), QRect(16, 251, 497, 261));
+    EXPECT_EQ(GridRez->geometry(), QRect(528, 251, 113, 258));
+    EXPECT_EQ(LabeledEdit->x(), 656);
+    setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
+    clickStart();
+    EXPECT_FALSE(GridTW->horizontalScrollBar()->isVisible()); // all 15 x 15 cells in view
+    EXPECT_FALSE(GridTW->verticalScrollBar()->isVisible());
+}
+
+} // namespace

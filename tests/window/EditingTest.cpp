@@ -1,0 +1,248 @@
+// Editing the timetables like a spreadsheet: keys, clicks, the clipboard, context menus and undo.
+
+#include "WindowFixture.h"
+
+namespace {
+
+using namespace windowtest;
+
+// Tab goes from control to control in the window's order, never cell by cell, and a grid
+// entered by Tab has its first body cell current, never a header.
+TEST_F(WindowTest, TabWalksTheControlsInOrder)
+{
+    const std::vector<QWidget*> order = {GridMA,  GridAM,  BtnStart,   GridTW,
+                                         EditKol, GridRez, LabeledEdit};
+    const auto focused = [&] {
+        QWidget* widget = QApplication::focusWidget();
+        for (QWidget* control : order)
+            if (widget == control || control->isAncestorOf(widget))
+                return control;
+        return widget;
+    };
+    GridMA->setFocus();
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), order[step % order.size()]) << "after " << step << " Tab presses";
+    }
+    for (std::size_t step = order.size(); step-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(focused(), order[step]) << "Shift+Tab back to control " << step;
+    }
+    EXPECT_EQ(GridTW->currentGridColumn(), 1);
+    EXPECT_EQ(GridTW->currentGridRow(), 1);
+
+    // The arrows and Home/End move within a grid and stop at its edges, never on a header.
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(0, 1);
+    QTest::keyClick(GridMA, Qt::Key_Up);
+    EXPECT_EQ(GridMA->currentGridRow(), 1);
+    QTest::keyClick(GridMA, Qt::Key_Right);
+    EXPECT_EQ(GridMA->currentGridColumn(), 1);
+    QTest::keyClick(GridMA, Qt::Key_End);
+    EXPECT_EQ(GridMA->currentGridColumn(), 14);
+    QTest::keyClick(GridMA, Qt::Key_Home);
+    EXPECT_EQ(GridMA->currentGridColumn(), 0);
+    EXPECT_FALSE(GridMA->isEditing());
+
+    // From start-up: Tab to Start, Space, and the results are there.
+    GridMA->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(LabeledEdit->text().toStdString(), expected::DefaultTimetable.totalLine);
+}
+
+// A click selects without opening an editor, so the clipboard keys act on the selection;
+// typing replaces a cell's text; F2 edits it in place and Escape cancels.
+TEST_F(WindowTest, ClickSelectsAndTypingReplaces)
+{
+    QApplication::clipboard()->setText("6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
+    QTest::mouseClick(GridMA->viewport(), Qt::LeftButton, {}, cellCentre(GridMA, 0, 1));
+    EXPECT_FALSE(GridMA->isEditing());
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    EXPECT_EQ(GridMA->cell(14, 1), "20");
+
+    QTest::mouseClick(GridMA->viewport(), Qt::LeftButton, {}, cellCentre(GridMA, 1, 1));
+    QTest::mouseClick(GridMA->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(GridMA, 5, 1));
+    QTest::keyClick(GridMA, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "7\t8\t9\t10\t11");
+
+    // Keys go where the user's keys go, to the focused widget; an editor commits on the next turn
+    // of the event loop.
+    const auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    };
+    GridMA->setCurrentGridCell(0, 1);
+    press(Qt::Key_Right);
+    press(Qt::Key_Left); // moves the cell, not a caret
+    EXPECT_EQ(GridMA->currentGridColumn(), 0);
+    type("8");
+    press(Qt::Key_Return);
+    EXPECT_EQ(GridMA->cell(0, 1), "8");
+    EXPECT_FALSE(GridMA->isEditing());
+
+    press(Qt::Key_F2);
+    ASSERT_TRUE(GridMA->isEditing());
+    press(Qt::Key_End);
+    type(".5");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(GridMA->cell(0, 1), "8");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(GridMA->isEditing());
+    press(Qt::Key_End);
+    type(".5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(GridMA->cell(0, 1), "8.5");
+
+    // Cut and Delete blank the selection; the matrix grid only copies.
+    GridMA->selectGridRange(1, 1, 2, 1);
+    QTest::keyClick(GridMA, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "7\t8");
+    EXPECT_EQ(GridMA->cell(1, 1), " ");
+    GridMA->selectGridRange(3, 1, 3, 1);
+    QTest::keyClick(GridMA, Qt::Key_Delete);
+    EXPECT_EQ(GridMA->cell(3, 1), " ");
+
+    Load->trigger();
+    clickStart();
+    GridTW->setFocus();
+    GridTW->selectGridRange(1, 1, 2, 2);
+    QTest::keyClick(GridTW, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "270\t240\n780\t570");
+    QTest::keyClick(GridTW, Qt::Key_Delete);
+    QTest::keyClick(GridTW, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridTW->cell(1, 1), "270");
+}
+
+TEST_F(WindowTest, PastedTextMapsOntoCells)
+{
+    struct Case {
+        QString clipboard;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"6\t\t7.5\t\t8", {"6", "", "7.5", "", "8"}},    // tab-separated, blanks kept in place
+        {"6\t7.5\r\n", {"6", "7.5"}},                      // one spreadsheet row
+        {"6\n7.5\n\n8\n", {"6", "7.5", "", "8"}},           // one spreadsheet column
+        {"6  7.5 8", {"6", "7.5", "8"}},                      // typed, space-separated
+        {"1\t2\n6\t7.5", {"1", "2"}},                       // a block: its first line
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringGrid::pastedValues(c.clipboard), c.values) << c.clipboard.toStdString();
+
+    // Seven cells of which two are blank, copied and pasted elsewhere, arrive one to one.
+    setTimetable("5", {"1", " ", "3", "4", " ", "6", "7", "x", "x", "x", "x", "x"}, {});
+    GridMA->setFocus();
+    GridMA->selectGridRange(0, 1, 6, 1);
+    QTest::keyClick(GridMA, Qt::Key_C, Qt::ControlModifier);
+    GridMA->setCurrentGridCell(8, 1);
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(GridMA, 15, 2)[1],
+              (std::vector<QString>{"1", " ", "3", "4", " ", "6", "7", "x", "1", " ", "3", "4", " ", "6", "7"}));
+    EXPECT_EQ(GridMA->cell(8, 0), "9"); // never the header row
+
+    // Pasting stops at the last column.
+    GridMA->setCurrentGridCell(13, 1);
+    QApplication::clipboard()->setText("a b c d");
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridMA->cell(14, 1), "b");
+}
+
+// Every change to the timetables and the count can be undone and redone, Default and Reset
+// included, so a misclick loses nothing.
+TEST_F(WindowTest, UndoAndRedoOfEveryChange)
+{
+    const auto timetableRow = [&] { return shown(GridMA, 15, 2)[1]; };
+    setTimetable("7", {}, {});
+    QApplication::clipboard()->setText("1 2 3 4 5 6 7 8 9 10");
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(0, 1);
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    const auto typed = timetableRow();
+    EXPECT_EQ(typed[9], "10");
+
+    Load->trigger(); // columns 0..4 and the count go back to the defaults
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(timetableRow(), typed);
+    QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    Undo->trigger();
+
+    Reset->trigger();
+    EXPECT_EQ(GridMA->cell(9, 1), " ");
+    Undo->trigger();
+    EXPECT_EQ(timetableRow(), typed);
+
+    Undo->trigger(); // the paste
+    EXPECT_EQ(GridMA->cell(9, 1), " ");
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(timetableRow(), typed);
+
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_Up);
+    EXPECT_EQ(EditKol->text(), "8");
+    Undo->trigger();
+    EXPECT_EQ(EditKol->text(), "7");
+    EXPECT_TRUE(Redo->isEnabled());
+}
+
+// The fixed row and column of the matrix stay in view when it scrolls, and the selection of
+// a grid without the focus shows in the inactive colours.
+TEST_F(WindowTest, FixedHeadersAndInactiveSelection)
+{
+    setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
+    clickStart();
+    GridTW->scrollToItem(GridTW->item(14, 14));
+    EXPECT_GT(GridTW->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(GridTW->verticalScrollBar()->value(), 0);
+    const QHeaderView* columns = GridTW->horizontalHeader();
+    const QHeaderView* rows = GridTW->verticalHeader();
+    EXPECT_TRUE(columns->isVisible() && rows->isVisible());
+    EXPECT_EQ(columns->logicalIndexAt(columns->width() - 5), 14); // the column of flight 15 is named
+    EXPECT_EQ(GridTW->horizontalHeaderItem(14)->text(), "15");
+    EXPECT_GE(rows->logicalIndexAt(rows->height() - 5), 13);
+
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(0, 1);
+    GridAM->setFocus();
+    const auto colourAt = [](StringGrid* grid, int col) {
+        const QRect cell = grid->visualItemRect(grid->item(0, col));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.center().y());
+    };
+    const auto near = [](QColor seen, QColor wanted) {
+        return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green())
+                   + std::abs(seen.blue() - wanted.blue()) < 12;
+    };
+    EXPECT_TRUE(near(colourAt(GridMA, 0), GridMA->palette().color(QPalette::Inactive, QPalette::Highlight)));
+    GridMA->setFocus();
+    EXPECT_TRUE(near(colourAt(GridMA, 0), GridMA->palette().color(QPalette::Active, QPalette::Highlight)));
+}
+
+// The context menu of a timetable has the editing commands; the matrix's only copies.
+TEST_F(WindowTest, ContextMenus)
+{
+    const auto menuOf = [](StringGrid* grid) {
+        QStringList captions;
+        QTimer::singleShot(50, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        captions << action->text().remove('&') + (action->shortcut().isEmpty() ? "" : " " + action->shortcut().toString());
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid, &event);
+        return captions;
+    };
+    EXPECT_EQ(menuOf(GridMA), (QStringList{"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Delete Del", "Select All Ctrl+A"}));
+    EXPECT_EQ(menuOf(GridTW), (QStringList{"Copy Ctrl+C", "Select All Ctrl+A"}));
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The Start run in the window: results, refusals, the count field, the marks, the status line and the rotation chart.
+
+#include "WindowFixture.h"
+
+namespace {
+
+using namespace windowtest;
+
+TEST_F(WindowTest, StartUpState)
+{
+    EXPECT_EQ(form.windowTitle().remove("[*]"), QString::fromUtf8("Расписание"));
+    EXPECT_FALSE(form.isWindowModified());
+    EXPECT_EQ(form.centralWidget()->size(), QSize(687, 426));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(File->title(), "File");
+    EXPECT_EQ(Load->text(), "Default");
+    EXPECT_EQ(Reset->text(), "Reset");
+    EXPECT_EQ(Exit->text(), "Exit");
+    EXPECT_EQ(BtnStart->text(), "Start");
+    EXPECT_EQ(LabeledEditLabel->text(), QString::fromUtf8("Суммарное время ожидания"));
+
+    for (int col = 0; col < 15; ++col) {
+        EXPECT_EQ(GridMA->cell(col, 0), QString::number(col + 1));
+        EXPECT_EQ(GridAM->cell(col, 0), QString(QChar('a' + col)));
+    }
+    EXPECT_EQ(shown(GridMA, 6, 2)[1], (std::vector<QString>{"6", "7.5", "11.5", "19", "24.5", " "}));
+    EXPECT_EQ(shown(GridAM, 6, 2)[1], (std::vector<QString>{"5.5", "9", "15", "18.5", "24", " "}));
+    EXPECT_EQ(GridMA->cell(14, 1), " ");
+    EXPECT_EQ(EditKol->text(), "5");
+    EXPECT_EQ(GridRez->cell(0, 0), QString::fromUtf8("Отпр"));
+    EXPECT_EQ(GridRez->cell(1, 0), QString::fromUtf8("Возвр"));
+    EXPECT_EQ(GridTW->cell(1, 1), "");
+    EXPECT_EQ(LabeledEdit->text(), "");
+    EXPECT_TRUE(LabeledEdit->isReadOnly());
+    EXPECT_EQ(GridTW->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_NE(GridMA->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(WindowTest, StartOnTheReferenceTimetables)
+{
+    for (const expected::Run* run : {&expected::DefaultTimetable, &expected::ThreeFlights}) {
+        SCOPED_TRACE(run->count);
+        setTimetable(QString::number(run->count), qStrings(run->ma), qStrings(run->am));
+        clickStart();
+        const int n = run->count;
+        EXPECT_EQ(shown(GridTW, n + 1, n + 1), qTexts(run->matrixGrid));
+        const Texts pairs = shown(GridRez, 2, n + 1);
+        EXPECT_EQ(pairs[0], (std::vector<QString>{QString::fromUtf8("Отпр"), QString::fromUtf8("Возвр")}));
+        EXPECT_EQ(Texts(pairs.begin() + 1, pairs.end()), qTexts(run->pairs));
+        EXPECT_TRUE(allBlank(GridRez, n + 1));
+        EXPECT_EQ(LabeledEdit->text(), QString::fromStdString(run->totalLine));
+    }
+}
+
+TEST_F(WindowTest, InvalidCellShowsTheMessageAndSelectsTheCell)
+{
+    clickStart();
+    setTimetable("3", {}, {"5.5", "x"});
+    MessageCatcher message;
+    clickStart();
+    ASSERT_TRUE(message.seen);
+    EXPECT_EQ(message.caption, QString::fromUtf8(" Недоступная операция"));
+    EXPECT_EQ(message.text, QString::fromUtf8("Введено некорректное расписание "));
+    EXPECT_EQ(message.icon, QMessageBox::Critical);
+    EXPECT_EQ(message.buttons.size(), 1);
+    EXPECT_EQ(message.owner, &form);
+
+    EXPECT_TRUE(allBlank(GridTW, 0));
+    EXPECT_TRUE(allBlank(GridRez, 1));
+    EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
+    EXPECT_EQ(GridAM->currentGridRow(), 1);
+    EXPECT_EQ(GridAM->currentGridColumn(), 1);
+    EXPECT_EQ(form.focusWidget(), GridAM); // focused as soon as the window is active again
+
+    // Every cell a number, but the first Acapulco crew can never start: its flight is selected.
+    setTimetable("2", {"6.5", "6.5"}, {"0", "5"});
+    MessageCatcher unstartable;
+    clickStart();
+    EXPECT_TRUE(unstartable.seen);
+    EXPECT_EQ(GridAM->currentGridColumn(), 0);
+    EXPECT_EQ(GridAM->currentGridRow(), 1);
+    EXPECT_EQ(form.focusWidget(), GridAM);
+}
+
+TEST_F(WindowTest, DefaultKeepsColumnsBeyondTheFifth)
+{
+    QStringList typed;
+    for (int i = 0; i < 10; ++i)
+        typed << QString::number(i + 1);
+    setTimetable("10", typed, typed);
+    Load->trigger();
+    EXPECT_EQ(EditKol->text(), "5");
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    EXPECT_EQ(GridMA->cell(4, 1), "24.5");
+    EXPECT_EQ(GridMA->cell(5, 1), "6");
+    EXPECT_EQ(GridAM->cell(9, 1), "10");
+}
+
+TEST_F(WindowTest, ResetRestoresTheTimetableAndKeepsTheResults)
+{
+    clickStart();
+    setTimetable("10", {"1", "2", "3", "4", "5", "6", "7"}, {});
+    Reset->trigger();
+    EXPECT_EQ(GridMA->cell(0, 1), "6");
+    EXPECT_EQ(GridMA->cell(5, 1), " ");
+    EXPECT_EQ(GridMA->cell(6, 1), " ");
+    EXPECT_EQ(EditKol->text(), "5");
+    EXPECT_EQ(GridTW->cell(1, 1), "270");
+    EXPECT_EQ(GridRez->cell(0, 1), "d");
+    EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("2010=33 часа(ов)"));
+}
+
+TEST_F(WindowTest, CountFieldIsCorrected)
+{
+    struct Case {
+        const char* typed;
+        const char* corrected;
+    };
+    for (const Case& c : {Case{"20", "15"}, Case{"", "2"}, Case{"abc", "2"}, Case{"1", "2"}, Case{"7", "7"}}) {
+        EditKol->setFocus();
+        QTest::keyClick(EditKol, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(EditKol, Qt::Key_Delete);
+        QTest::keyClicks(EditKol, c.typed);
+        BtnStart->setFocus(); // leaving the field corrects it
+        EXPECT_EQ(EditKol->text(), c.corrected) << c.typed;
+    }
+
+    // Start sees the corrected count: 15 columns are needed, five are filled.
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(EditKol, "20");
+    MessageCatcher message;
+    QTest::keyClick(BtnStart, Qt::Key_Space);
+    EXPECT_EQ(form.runState().FlightCount, 15);
+    EXPECT_TRUE(message.seen);
+
+    // The arrow keys step within 2..15.
+    EditKol->setText("15");
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_Up);
+    EXPECT_EQ(EditKol->text(), "15");
+    EditKol->setText("3");
+    QTest::keyClick(EditKol, Qt::Key_Down);
+    QTest::keyClick(EditKol, Qt::Key_Down);
+    EXPECT_EQ(EditKol->text(), "2");
+}
+
+TEST_F(WindowTest, FifteenFlightsShowTheFifteenthRowAndColumn)
+{
+    setTimetable("15", qStrings(expected::FifteenMA), qStrings(expected::FifteenAM));
+    clickStart();
+    EXPECT_EQ(GridTW->cell(15, 0), "15");
+    EXPECT_EQ(GridTW->cell(0, 15).size(), 1);
+    EXPECT_NE(GridTW->cell(15, 15), " ");
+    EXPECT_NE(GridRez->cell(0, 15), " ");
+    EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toUInt(), expected::FifteenTotal);
+}
+
+// After a run the chosen pairs are marked in the matrix and every result cell explains itself;
+// a refused run leaves no marks.
+TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
+{
+    const auto marked = [&](int col, int row) {
+        return GridTW->item(row - 1, col - 1)->background().style() != Qt::NoBrush;
+    };
+    for (const expected::Run* run : {&expected::DefaultTimetable, &expected::ThreeFlights}) {
+        SCOPED_TRACE(run->count);
+        setTimetable(QString::number(run->count), qStrings(run->ma), qStrings(run->am));
+        clickStart();
+        for (int row = 0; row < run->count; ++row)
+            for (int column = 0; column < run->count; ++column) {
+                EXPECT_EQ(marked(row + 1, column + 1), run->pairing[row] == column) << row << "," << column;
+                EXPECT_FALSE(GridTW->item(column, row)->toolTip().isEmpty());
+            }
+    }
+    Load->trigger();
+    clickStart();
+    const QString dWith1 = QString::fromUtf8(
+        "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
+        "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
+    EXPECT_EQ(GridTW->item(0, 0)->toolTip(), dWith1);
+    EXPECT_EQ(GridRez->item(0, 0)->toolTip(), dWith1);
+    EXPECT_EQ(GridRez->item(0, 1)->toolTip(), dWith1);
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()); // the diagonal is the smallest here
+
+    setTimetable("5", {"x"}, {});
+    MessageCatcher message;
+    clickStart();
+    EXPECT_FALSE(marked(1, 1));
+    EXPECT_TRUE(GridTW->item(0, 0)->toolTip().isEmpty());
+    EXPECT_TRUE(GridRez->item(0, 0)->toolTip().isEmpty());
+}
+
+// The status line says when the shown pairing is not the smallest, and why a run was refused.
+TEST_F(WindowTest, StatusLineExplainsTheRun)
+{
+    setTimetable("4", {"8", "12", "16", "20"}, {"7", "11", "15", "19"});
+    clickStart();
+    EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("3000=50 часа(ов)"));
+    EXPECT_EQ(form.statusBar()->currentMessage(), QString::fromUtf8("Минимально возможное: 2880=48 часа(ов)"));
+
+    struct Case {
+        QStringList ma, am;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"8", " "}, {"7", "11"}, "Расписание Мехико-Аккапулько, рейс 2: ячейка пуста"},
+        {{"8", "12"}, {"7", "1,5"}, "Расписание Аккапулько-Мехико, рейс b: «1,5» — не число часов (десятичный разделитель здесь «.»)"},
+        {{"8", "1e6"}, {"7", "11"}, "Расписание Мехико-Аккапулько, рейс 2: время за пределами ±10 000 000 минут"},
+        {{"6.5", "6.5"}, {"0", "5"}, "Расписание Аккапулько-Мехико, рейс a: экипаж этого рейса не может начать смену"},
+    };
+    for (const Case& c : cases) {
+        setTimetable("2", c.ma, c.am);
+        MessageCatcher message;
+        clickStart();
+        EXPECT_TRUE(message.seen);
+        EXPECT_TRUE(form.statusBar()->currentMessage().startsWith(QString::fromUtf8(c.says)))
+            << form.statusBar()->currentMessage().toStdString();
+    }
+}
+
+// The chart follows each run: its bars stand at the flights' times, coloured by base city, and
+// it saves as PNG and SVG.
+TEST_F(WindowTest, RotationChartFollowsTheRuns)
+{
+    setTimetable("3", qStrings(expected::ThreeFlights.ma), qStrings(expected::ThreeFlights.am));
+    clickStart();
+    ShowRotationChart->trigger();
+    RotationChart* chart = form.rotationChart();
+    ASSERT_TRUE(chart);
+    const ChartData& data = chart->data();
+    ASSERT_EQ(data.rotations.size(), 3u);
+    EXPECT_EQ(data.total, QString::fromUtf8("1800=30 часа(ов)"));
+
+    // Crew 1 leaves Acapulco at 7:30 and flight a leaves Mexico City 300 minutes after it lands
+    // at 13:30, at 18:30; crew 3 flies flight b at 19:00 and returns on flight 3 at 22:00 next day.
+    // The axis runs from 7:00 to 4:00 two days later (22:00 + 6 h), 45 hours over 450 pixels.
+    const QRectF plot(0, 0, 450, 300);
+    const std::vector<CrewBars> bars = layoutChart(data, plot);
+    EXPECT_DOUBLE_EQ(bars[0].firstFlight.left(), 5.0);    // 7:30
+    EXPECT_DOUBLE_EQ(bars[0].wait.left(), 65.0);          // 13:30
+    EXPECT_DOUBLE_EQ(bars[0].secondFlight.left(), 115.0); // 18:30
+    EXPECT_DOUBLE_EQ(bars[2].firstFlight.left(), 120.0);  // 19:00
+    EXPECT_DOUBLE_EQ(bars[2].secondFlight.right(), 450.0);
+    EXPECT_LT(bars[0].firstFlight.bottom(), bars[1].firstFlight.top());
+
+    // Drawn: both base cities' colours are there (crews 1 and 2 from Acapulco, 3 from Mexico City).
+    QImage image(600, 360, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    paintChart(painter, image.rect(), data);
+    painter.end();
+    int mexicoPixels = 0;
+    int acapulcoPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            mexicoPixels += image.pixel(x, y) == qRgb(0x1F, 0x6F, 0xB4);
+            acapulcoPixels += image.pixel(x, y) == qRgb(0xC8, 0x6A, 0x16);
+        }
+    EXPECT_GT(mexicoPixels, 100);
+    EXPECT_GT(acapulcoPixels, 2 * mexicoPixels - 100);
+
+    const QImage shown = chart->grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+    const QTemporaryDir folder;
+    QString error;
+    EXPECT_TRUE(chart->saveTo(folder.filePath("chart.png"), error)) << error.toStdString();
+    EXPECT_TRUE(chart->saveTo(folder.filePath("chart.svg"), error)) << error.toStdString();
+    QFile svg(folder.filePath("chart.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+    EXPECT_FALSE(chart->saveTo("/nonexistent/folder/chart.png", error));
+
+    Load->trigger(); // the chart follows the next run
+    clickStart();
+    EXPECT_EQ(chart->data().rotations.size(), 5u);
+}
+
+// Whatever a cell holds, Start ends with the results or the message, and the window carries on.
+TEST_F(WindowTest, HostileCellTexts)
+{
+    const QString megabyteOfNines(1 << 20, QChar('9'));
+    const QString tinyMegabyte = "0." + QString(1 << 20, QChar('0')) + "1";
+    struct Case {
+        QString text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {megabyteOfNines, false},
+        {tinyMegabyte, true}, // 0 minutes
+        {QString("5") + QChar(0), false},
+        {"\t5", false},
+        {QString("5") + QChar(1), false},
+        {QString::fromUtf8("\u0665"), false}, // Arabic-Indic five
+        {QString::fromUtf8("\uFF15"), false}, // fullwidth five
+        {"nan", false},
+        {"inf", false},
+        {"1e4932", false},
+        {"1e-4951", true},
+        {".", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        Load->trigger();
+        if (c.text.size() > 1000) { // the long ones arrive as a user would bring them: pasted
+            QApplication::clipboard()->setText(c.text);
+            GridAM->setFocus();
+            GridAM->setCurrentGridCell(0, 1);
+            QTest::keyClick(GridAM, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            GridAM->setCell(0, 1, c.text);
+        }
+        ASSERT_EQ(GridAM->cell(0, 1), c.text);
+
+        MessageCatcher message;
+        clickStart();
+        EXPECT_EQ(message.seen, !c.accepted);
+        EXPECT_EQ(GridTW->cell(1, 0), c.accepted ? "1" : " ");
+        EXPECT_FALSE(form.grab().isNull()); // every cell, the long one included, is drawn
+    }
+
+    // Fifteen flights of extreme but accepted times.
+    QStringList ma;
+    QStringList am;
+    for (int i = 0; i < 15; ++i) {
+        ma << (i % 2 ? "-166666.6" : "166666.6");
+        am << (i % 3 ? "166666" : "-1e5");
+    }
+    setTimetable("15", ma, am);
+    MessageCatcher message;
+    clickStart();
+    EXPECT_FALSE(message.seen);
+    EXPECT_NE(GridRez->cell(0, 15), " ");
+    EXPECT_TRUE(LabeledEdit->text().endsWith(QString::fromUtf8(" часа(ов)")));
+}
+
+} // namespace
