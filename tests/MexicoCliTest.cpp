@@ -183,6 +183,7 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
         {"[1, 2]", "not a JSON object"},
         {R"({"ma": [1, 2]})", "no \"am\" list"},
         {R"({"ma": [1, 2], "am": [3, 4], "count": 16})", "\"count\" must be an integer from 2 to 15"},
+        {R"({"ma": [1, 2], "am": [3, 4], "count": 1})", "\"count\" must be an integer from 2 to 15"},
         {R"({"ma": [1, 2], "am": [3, null]})", "cell 2 of \"am\" is neither a string nor a number"},
         {R"({"ma": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16], "am": []})", "\"ma\" has more than 15 cells"},
         {R"({"ma": [1, 2], "am": [3, 4], "AM": [5]})", "unknown key \"AM\""},

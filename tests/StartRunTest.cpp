@@ -249,6 +249,10 @@ TEST_F(StartRunTest, RotationsTellWhoFliesWhatAndWhen)
     WaitTable zeros = state.WaitMatrix;
     const auto three = start();
     ASSERT_TRUE(three);
+    // An off-diagonal pair: the return flight's timetable column is its row's letter.
+    EXPECT_EQ(rotationText(chosenRotations(*three, state)[1], 3, 0),
+              "Экипаж из Аккапулько: рейс 2 Аккапулько→Мехико (столбец b расписания) в 10:30, ожидание 240 мин "
+              "в Мехико, рейс c Мехико→Аккапулько (столбец 3 расписания) в 20:30");
     zeros[0][0] = 0;
     EXPECT_EQ(rotationText(rotationOf(0, 0, *three, zeros), 3, 0),
               "Рейсы 1 и a не составляют смену: ни в одном городе ожидание не достигает 240 мин");
