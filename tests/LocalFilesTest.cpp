@@ -1,5 +1,7 @@
 #include "timetablefile/LocalFiles.h"
 
+#include "FullDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -37,20 +39,6 @@ protected:
 
     fs::path folder_;
 };
-
-// A disk that fills up after `room` bytes, as write() meets it.
-WriteChunk diskWithRoomFor(std::size_t room)
-{
-    return [room](int fd, const char* data, std::size_t size) mutable -> long {
-        if (room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t now = std::min(size, room);
-        room -= now;
-        return static_cast<long>(::write(fd, data, now));
-    };
-}
 
 TEST_F(LocalFiles, SaveReplacesTheFileWholeKeepingItsPermissions)
 {

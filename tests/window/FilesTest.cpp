@@ -2,6 +2,8 @@
 
 #include "WindowFixture.h"
 
+#include "FullDisk.h"
+
 namespace {
 
 using namespace windowtest;
@@ -56,15 +58,7 @@ TEST_F(WindowTest, FailedSavesLoseNothing)
     ASSERT_TRUE(form.isWindowModified());
 
     // Room for the first 20 bytes only, as on a nearly full disk.
-    form.files().setWriteChunk([room = std::size_t{20}](int fd, const char* data, std::size_t size) mutable -> long {
-        if (room == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t now = std::min(size, room);
-        room -= now;
-        return static_cast<long>(::write(fd, data, now));
-    });
+    form.files().setWriteChunk(diskWithRoomFor(20));
     {
         MessageCatcher failure;
         EXPECT_FALSE(form.files().saveClick());
