@@ -70,6 +70,11 @@ std::string totalLine(std::uint32_t BestTotal)
     return std::to_string(BestTotal) + "=" + std::to_string(BestTotal / 60) + " часа(ов)";
 }
 
+std::string smallestTotalNote(std::uint32_t smallestTotal)
+{
+    return "Минимально возможное: " + totalLine(smallestTotal);
+}
+
 std::string invalidTimetableMessage()
 {
     const std::string text = InvalidTimetableText;

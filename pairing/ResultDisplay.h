@@ -45,6 +45,10 @@ inline constexpr const char* AcapulcoMexicoCaption = "Расписание Ак�
 // a text longer than 24 characters is shortened with "…". O(length of cellText).
 std::string refusalText(const InvalidTimetable& invalid, std::string_view cellText, std::string_view decimalSeparator);
 
+// "Минимально возможное: 2880=48 часа(ов)": the note that goes with a shown total larger than
+// the smallest one (only the first-row shortcut shows one).
+std::string smallestTotalNote(std::uint32_t smallestTotal);
+
 // "2010=33 часа(ов)": the total in minutes and in whole hours.
 std::string totalLine(std::uint32_t BestTotal);
 

@@ -65,6 +65,17 @@ std::vector<Rotation> chosenRotations(const RunSummary& summary, const RunState&
     return rotations;
 }
 
+std::string rotationLabel(const Rotation& rotation, int flightCount, std::int32_t FirstColumn)
+{
+    const std::string acapulcoName = std::to_string(rotation.row + 1);
+    const std::string mexicoName(1, ColumnLetter(FirstColumn, flightCount, rotation.column));
+    const std::int64_t days = floorDiv(rotation.secondDeparture, MinutesPerDay) - floorDiv(rotation.firstDeparture, MinutesPerDay);
+    const std::string& first = rotation.basedInMexico ? mexicoName : acapulcoName;
+    const std::string& second = rotation.basedInMexico ? acapulcoName : mexicoName;
+    return first + " " + clockTime(rotation.firstDeparture) + " → " + second + " " + clockTime(rotation.secondDeparture) +
+           (days > 0 ? " (+" + std::to_string(days) + ")" : std::string());
+}
+
 std::string rotationText(const Rotation& rotation, int flightCount, std::int32_t FirstColumn)
 {
     const std::string acapulcoName = std::to_string(rotation.row + 1);

@@ -37,6 +37,10 @@ std::vector<Rotation> chosenRotations(const RunSummary& summary, const RunState&
 // в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня".
 std::string rotationText(const Rotation& rotation, int flightCount, std::int32_t FirstColumn);
 
+// A crew's row label in the rotation chart: both flights by the results' names with their times,
+// the second marked with the days after the first, e.g. "d 19:00 → 1 5:30 (+1)". O(1).
+std::string rotationLabel(const Rotation& rotation, int flightCount, std::int32_t FirstColumn);
+
 // "19:00", "5:30": the time of day of a minute, whatever its day.
 std::string clockTime(std::int64_t minute);
 

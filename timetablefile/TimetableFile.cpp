@@ -386,7 +386,11 @@ std::string writeResults(const pairing::RunState& state, const pairing::RunSumma
             pairing::pairFlights(row, n, state.WaitMatrix, summary.layovers, state.BestPairing);
         csv += pair.outbound + ',' + pair.inbound + "\r\n";
     }
-    return csv + "\r\nСуммарное время ожидания," + pairing::totalLine(state.BestTotal) + "\r\n";
+    csv += "\r\nСуммарное время ожидания," + pairing::totalLine(state.BestTotal) + "\r\n";
+    // A total that is not the smallest says so, as the window's status line does.
+    if (summary.smallestTotal < state.BestTotal)
+        csv += csvField(pairing::smallestTotalNote(summary.smallestTotal)) + "\r\n";
+    return csv;
 }
 
 } // namespace timetablefile

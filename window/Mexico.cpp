@@ -62,6 +62,26 @@ void showInvalidTimetable(QWidget& owner)
     box.exec();
 }
 
+// "1 строка", "3 строки", "5 строк": a count with the Russian form its number takes.
+QString counted(int count, const char* one, const char* few, const char* many)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    const char* form = lastTwo >= 11 && lastTwo <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(form);
+}
+
+// What a paste left out, for the status line; empty when it left out nothing.
+QString leftOutText(int lines, int values)
+{
+    QStringList parts;
+    if (lines > 0)
+        parts << counted(lines, "строка", "строки", "строк") + QString::fromUtf8(" сверх двух");
+    if (values > 0)
+        parts << counted(values, "значение", "значения", "значений") + QString::fromUtf8(" за последним рейсом");
+    return parts.isEmpty() ? QString() : QString::fromUtf8("Вставлено не всё: не поместились ") + parts.join(QString::fromUtf8(" и "));
+}
+
 QLabel* label(const QString& text, int left, int top, QWidget* parent)
 {
     auto* created = new QLabel(text, parent);
@@ -132,6 +152,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                                 this);
     createMenu();
     createControls();
+    statusLine_ = new StatusLine;
+    statusBar()->addWidget(statusLine_, 1);
     nameControls();
 
     // The client area is the central widget; the menu bar sits above it. The window may grow,
@@ -151,6 +173,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(GridAM, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8("Правка расписания")); });
     connect(EditKol, &QSpinBox::valueChanged, history_,
             [this] { history_->record(QString::fromUtf8("Количество рейсов")); });
+    for (StringGrid* timetable : {GridMA, GridAM}) {
+        connect(timetable, &StringGrid::blockPasted, this,
+                [this, timetable](const QList<QStringList>& rows) { pasteBlock(timetable, rows); });
+        connect(timetable, &StringGrid::pasteLeftOut, this,
+                [this](int values) { statusLine_->say(leftOutText(0, values)); });
+    }
+    // Any change to the timetables leaves the results shown behind until the next Start.
+    connect(history_, &TimetableHistory::recordedChanged, this, [this] {
+        if (!LabeledEdit->text().isEmpty())
+            setResultsStale(true);
+    });
 }
 
 void TForm1::createMenu()
@@ -212,6 +245,7 @@ void TForm1::openRotationChart()
         chart_ = new RotationChart(this);
         chart_->setFont(font());
         chart_->setData(chartData_);
+        chart_->setStale(resultsStale_);
     }
     chart_->show();
     chart_->raise();
@@ -297,6 +331,7 @@ void TForm1::createControls()
     GridAM->setGeometry(16, 139, 619, 54);
 
     BtnStart = new QPushButton(QStringLiteral("Start"), client);
+    BtnStart->setAutoDefault(true); // Enter on the focused button presses it, as Space does
     BtnStart->setGeometry(16, 211, 75, 25);
     connect(BtnStart, &QPushButton::clicked, this, &TForm1::BtnStartClick);
 
@@ -370,7 +405,7 @@ void TForm1::startRun()
 {
     GridTW->clearNotes(); // the run blanks the grids; their notes go with the old results
     GridRez->clearNotes();
-    statusBar()->clearMessage();
+    statusLine_->clear();
     chartData_ = ChartData{};
     results_.reset();
     ExportResults->setEnabled(false);
@@ -389,6 +424,7 @@ void TForm1::startRun()
     history_->record(QString::fromUtf8("Количество рейсов")); // the run may have corrected the count
 
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
+        setResultsStale(false);
         explainResults(*summary);
         results_ = *summary;
         ExportResults->setEnabled(true);
@@ -402,7 +438,7 @@ void TForm1::startRun()
     if (chart_)
         chart_->setData(chartData_);
     if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
-        statusBar()->showMessage(refusal(*invalid));
+        statusLine_->say(refusal(*invalid));
         StringGrid* grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
         grid->focusCell(invalid->col, 1);
     }
@@ -427,8 +463,47 @@ void TForm1::explainResults(const pairing::RunSummary& summary)
         GridRez->setCellNote(1, row + 1, text, false);
     }
     if (summary.smallestTotal < runState_.BestTotal)
-        statusBar()->showMessage(QString::fromUtf8("Минимально возможное: ") +
-                                 QString::fromStdString(pairing::totalLine(summary.smallestTotal)));
+        statusLine_->say(QString::fromStdString(pairing::smallestTotalNote(summary.smallestTotal)));
+}
+
+void TForm1::pasteBlock(StringGrid* into, const QList<QStringList>& rows)
+{
+    // The first line is the Mexico City -> Acapulco row, the second the Acapulco -> Mexico City
+    // one, both from the current column of the grid pasted into.
+    const int firstCol = std::max(into->currentGridColumn(), 0);
+    const int room = pairing::TimetableColumns - firstCol;
+    int valuesLeftOut = 0;
+    history_->asOneStep(QString::fromUtf8("Вставка"), [&] {
+        for (int i = 0; i < 2; ++i) {
+            const QStringList& values = rows[i];
+            (i == 0 ? GridMA : GridAM)->fillRow(1, firstCol, values.mid(0, room));
+            valuesLeftOut += std::max(0, static_cast<int>(values.size()) - room);
+        }
+    });
+    const QString leftOut = leftOutText(static_cast<int>(rows.size()) - 2, valuesLeftOut);
+    if (!leftOut.isEmpty())
+        statusLine_->say(leftOut);
+}
+
+void TForm1::setResultsStale(bool stale)
+{
+    const QString staleText = QString::fromUtf8("Результаты относятся к прежнему расписанию — нажмите Start");
+    if (stale)
+        statusLine_->say(staleText);
+    if (stale == resultsStale_)
+        return;
+    resultsStale_ = stale;
+    // Greyed text, and the same said to a screen reader.
+    for (QWidget* result : std::initializer_list<QWidget*>{GridTW, GridRez, LabeledEdit}) {
+        QPalette colours = result->palette();
+        colours.setColor(QPalette::Text, stale ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
+        result->setPalette(colours);
+        result->setAccessibleDescription(stale ? staleText : QString());
+    }
+    if (!stale)
+        LabeledEdit->setAccessibleDescription(LabeledEdit->text());
+    if (chart_)
+        chart_->setStale(stale);
 }
 
 QString TForm1::refusal(const pairing::InvalidTimetable& invalid) const

@@ -15,6 +15,7 @@
 
 #include "CountSpinEdit.h"
 #include "RotationChart.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "TimetableFiles.h"
 #include "TimetableHistory.h"
@@ -80,6 +81,10 @@ private:
     void enterTimetable(const pairing::TypedTimetable& typed);
     void openRotationChart();
     void printClick();
+    // Marks the results shown as belonging to the timetable before the last change, or not.
+    void setResultsStale(bool stale);
+    // Fills both timetables from a block of pasted lines, one step of undo.
+    void pasteBlock(StringGrid* into, const QList<QStringList>& rows);
 
     QLabel* StaticText1;
     QLabel* Label1;
@@ -106,10 +111,12 @@ private:
     QAction* Redo;
     QMenu* View;
     QAction* ShowRotationChart;
+    StatusLine* statusLine_;
 
     pairing::RunState runState_;
     std::optional<pairing::RunSummary> results_; // of the run whose results are shown
     ChartData chartData_;
+    bool resultsStale_ = false;
     RotationChart* chart_ = nullptr;
     TimetableHistory* history_;
     TimetableFiles* files_;

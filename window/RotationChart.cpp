@@ -1,6 +1,7 @@
 #include "RotationChart.h"
 
 #include "LocalPath.h"
+#include "WrappedToolTip.h"
 #include "timetablefile/LocalFiles.h"
 
 #include "pairing/WaitMatrices.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
@@ -37,11 +40,19 @@ struct Frame {
     double labelWidth;
 };
 
-Frame frameOf(const QRectF& area, const QFontMetricsF& metrics)
+QString pairLabel(const ChartData& data, const pairing::Rotation& rotation)
+{
+    return QString::fromStdString(pairing::rotationLabel(rotation, data.flightCount, data.firstColumn));
+}
+
+Frame frameOf(const QRectF& area, const QFontMetricsF& metrics, const ChartData& data)
 {
     const double line = metrics.height();
     Frame frame;
-    frame.labelWidth = metrics.horizontalAdvance(QStringLiteral("15 → o ")) + 8;
+    double widest = 0;
+    for (const pairing::Rotation& rotation : data.rotations)
+        widest = std::max(widest, metrics.horizontalAdvance(pairLabel(data, rotation)));
+    frame.labelWidth = std::min(widest + 8, area.width() / 2);
     frame.legend = QRectF(area.left() + 8, area.top() + 6, area.width() - 16, line);
     frame.total = QRectF(area.left() + 8, area.bottom() - line - 6, area.width() - 16, line);
     const double top = frame.legend.bottom() + line + 10; // room for the hour labels
@@ -68,14 +79,19 @@ std::pair<double, double> timeSpan(const ChartData& data)
     return {first, std::max(last, first + MinutesPerHour)};
 }
 
-QString pairLabel(const ChartData& data, const pairing::Rotation& rotation)
-{
-    const QString acapulco = QString::number(rotation.row + 1);
-    const QString mexico(QChar(pairing::ColumnLetter(data.firstColumn, data.flightCount, rotation.column)));
-    return rotation.basedInMexico ? mexico + QStringLiteral(" → ") + acapulco : acapulco + QStringLiteral(" → ") + mexico;
-}
-
 } // namespace
+
+int crewAt(const ChartData& data, const QRectF& area, const QFontMetricsF& metrics, const QPointF& point)
+{
+    if (data.rotations.empty())
+        return -1;
+    const std::vector<CrewBars> bars = layoutChart(data, frameOf(area, metrics, data).plot);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        for (const QRectF& bar : {bars[i].firstFlight, bars[i].wait, bars[i].secondFlight})
+            if (bar.contains(point))
+                return static_cast<int>(i);
+    return -1;
+}
 
 std::vector<CrewBars> layoutChart(const ChartData& data, const QRectF& plot)
 {
@@ -111,7 +127,7 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& data)
         painter.restore();
         return;
     }
-    const Frame frame = frameOf(area, metrics);
+    const Frame frame = frameOf(area, metrics, data);
 
     // Legend.
     double legendX = frame.legend.left();
@@ -142,6 +158,9 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& data)
         const QString label = QString::number(static_cast<long long>(std::fmod(std::fmod(hour, 24) + 24, 24)));
         painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2, frame.plot.top() - 4), label);
     }
+    // The axis's unit, left of the hour labels.
+    painter.drawText(QRectF(area.left() + 8, frame.plot.top() - 4 - metrics.ascent(), frame.labelWidth - 8, metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop, QString::fromUtf8("ч"));
 
     // One row per crew.
     const std::vector<CrewBars> bars = layoutChart(data, frame.plot);
@@ -187,11 +206,47 @@ void RotationChart::setData(ChartData data)
     update();
 }
 
+void RotationChart::setStale(bool stale)
+{
+    stale_ = stale;
+    setWindowTitle(stale ? QString::fromUtf8("График смен — прежнее расписание") : QString::fromUtf8("График смен"));
+    update();
+}
+
 void RotationChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintChart(painter, rect(), data_);
+    if (stale_) {
+        // Greyed, with the reason across the top.
+        painter.fillRect(rect(), QColor(255, 255, 255, 150));
+        const QString reason = QString::fromUtf8("Результаты относятся к прежнему расписанию — нажмите Start");
+        const QRectF band(0, 0, width(), fontMetrics().height() + 8);
+        painter.fillRect(band, QColor(0xF2, 0xF2, 0xF2));
+        painter.setPen(QColor(0x60, 0x60, 0x60));
+        painter.drawText(band, Qt::AlignCenter, reason);
+    }
+}
+
+bool RotationChart::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // Each bar explains its crew, as the matrix and the pairs do.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int crew = crewAt(data_, rect(), QFontMetricsF(font()), help->pos());
+        if (crew >= 0)
+            QToolTip::showText(help->globalPos(),
+                               wrappedToolTip(QString::fromStdString(pairing::rotationText(
+                                                  data_.rotations[static_cast<std::size_t>(crew)], data_.flightCount,
+                                                  data_.firstColumn)),
+                                              fontMetrics()),
+                               this);
+        else
+            QToolTip::showText(help->globalPos(), toolTip(), this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool RotationChart::saveTo(const QString& path, QString& error) const

@@ -2,6 +2,7 @@
 
 #include "pairing/Rotations.h"
 
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,9 @@ struct CrewBars {
 // the hour before the earliest departure to the hour after the last landing. O(n).
 std::vector<CrewBars> layoutChart(const ChartData& data, const QRectF& plot);
 
+// The crew whose bar is at `point` of a chart drawn into `area` with a font of `metrics`, or -1.
+int crewAt(const ChartData& data, const QRectF& area, const QFontMetricsF& metrics, const QPointF& point);
+
 // Draws the chart into `area` of any paint device: widget, image, SVG or printer page.
 void paintChart(QPainter& painter, const QRectF& area, const ChartData& data);
 
@@ -43,6 +47,9 @@ public:
 
     void setData(ChartData data);
     const ChartData& data() const { return data_; }
+    // Shows the chart as belonging to the timetable before the last change, or not.
+    void setStale(bool stale);
+    bool isStale() const { return stale_; }
 
     // Writes the chart at its window's size; the format follows the name's ending (.svg or
     // anything else for PNG). Returns false and says why in `error` when the file cannot be
@@ -54,7 +61,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     ChartData data_;
+    bool stale_ = false;
 };

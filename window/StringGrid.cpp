@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "WrappedToolTip.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,6 +20,10 @@ namespace {
 
 // No cell shows more than a few dozen characters; laying out more only costs time.
 constexpr int MaxDrawnCharacters = 64;
+
+// Whether a cell is one of the chosen pairs, which the grid frames as well as fills.
+constexpr int MarkedRole = Qt::UserRole + 1;
+const QColor MarkFrame(0xC0, 0x60, 0x00);
 
 // Where cell text starts: two pixels in from the left, as a spreadsheet grid draws it.
 QRect textArea(const QRect& cellRect)
@@ -123,7 +129,25 @@ public:
         painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
                                                             : cell.palette.color(group, QPalette::Text));
         painter->setFont(cell.font);
-        drawCellText(painter, cell.rect, text);
+        // Text that does not fit the part of the cell in view is elided visibly, never cut so
+        // that "1065" shows as "065" or "106".
+        const QRect inView = cell.rect.intersected(grid_->viewport()->rect());
+        const QRect area = textArea(cell.rect);
+        const QString shown = text.left(MaxDrawnCharacters);
+        const int width = cell.fontMetrics.horizontalAdvance(shown);
+        if (area.left() >= inView.left() && area.left() + width <= textArea(inView).right() + 1) {
+            drawCellText(painter, cell.rect, shown);
+        } else {
+            const QRect room = textArea(inView);
+            painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              cell.fontMetrics.elidedText(shown, Qt::ElideRight, room.width()));
+        }
+        // A chosen pair is framed too, so its mark shows under any highlight.
+        if (index.data(MarkedRole).toBool()) {
+            painter->setPen(QPen(MarkFrame, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(cell.rect).adjusted(1, 1, -1, -1));
+        }
         painter->restore();
     }
 
@@ -233,13 +257,15 @@ void StringGrid::setCell(int col, int row, const QString& text)
     setItem(modelRow, modelCol, cellItem);
 }
 
-void StringGrid::setCellNote(int col, int row, const QString& toolTip, bool marked)
+void StringGrid::setCellNote(int col, int row, const QString& note, bool marked)
 {
     QTableWidgetItem* cellItem = item(row - layout_.fixedRows, col - layout_.fixedCols);
     if (col < layout_.fixedCols || row < layout_.fixedRows || !cellItem)
         return;
-    cellItem->setToolTip(toolTip);
+    cellItem->setToolTip(wrappedToolTip(note, fontMetrics()));
     cellItem->setBackground(marked ? QBrush(QColor(0xFF, 0xDE, 0x85)) : QBrush());
+    cellItem->setData(MarkedRole, marked);
+    cellItem->setData(Qt::AccessibleDescriptionRole, marked ? QString::fromUtf8("выбранная пара") : QString());
 }
 
 void StringGrid::clearNotes()
@@ -249,6 +275,8 @@ void StringGrid::clearNotes()
             if (QTableWidgetItem* cellItem = item(row, col)) {
                 cellItem->setToolTip(QString());
                 cellItem->setBackground(QBrush());
+                cellItem->setData(MarkedRole, false);
+                cellItem->setData(Qt::AccessibleDescriptionRole, QString());
             }
 }
 
@@ -294,11 +322,19 @@ void StringGrid::copySelection() const
     if (ranges.isEmpty())
         return;
     const QTableWidgetSelectionRange& range = ranges.first();
+    // A whole result grid goes with its headers, the flights' names a spreadsheet needs beside
+    // the numbers. A timetable's time row goes without its flight numbers, so that it pastes
+    // back as it was.
+    const bool whole = !layout_.editable && range.rowCount() == rowCount() && range.columnCount() == columnCount();
+    const int firstRow = whole ? 0 : range.topRow() + layout_.fixedRows;
+    const int firstCol = whole ? 0 : range.leftColumn() + layout_.fixedCols;
     QStringList lines;
-    for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
+    for (int row = firstRow; row <= range.bottomRow() + layout_.fixedRows; ++row) {
         QStringList line;
-        for (int col = range.leftColumn(); col <= range.rightColumn(); ++col)
-            line << cell(col + layout_.fixedCols, row + layout_.fixedRows);
+        for (int col = firstCol; col <= range.rightColumn() + layout_.fixedCols; ++col) {
+            const QString text = cell(col, row);
+            line << (text == QLatin1String(" ") ? QString() : text); // a blank cell is an empty field
+        }
         lines << line.join(QLatin1Char('\t'));
     }
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
@@ -327,7 +363,7 @@ void StringGrid::blankSelection()
         emit edited();
 }
 
-QStringList StringGrid::pastedValues(const QString& text)
+QList<QStringList> StringGrid::pastedRows(const QString& text)
 {
     QString pasted = text;
     pasted.remove(QLatin1Char('\r'));
@@ -335,28 +371,44 @@ QStringList StringGrid::pastedValues(const QString& text)
         pasted.chop(1);
     if (pasted.isEmpty())
         return {};
-    if (pasted.contains(QLatin1Char('\t')))
-        return pasted.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
+    if (pasted.contains(QLatin1Char('\t'))) {
+        QList<QStringList> rows;
+        for (const QString& line : pasted.split(QLatin1Char('\n')))
+            rows << line.split(QLatin1Char('\t'));
+        return rows;
+    }
     if (pasted.contains(QLatin1Char('\n')))
-        return pasted.split(QLatin1Char('\n'));
-    return pasted.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return {pasted.split(QLatin1Char('\n'))};
+    return {pasted.split(QLatin1Char(' '), Qt::SkipEmptyParts)};
 }
 
 void StringGrid::paste(const QString& text)
 {
     if (!layout_.editable)
         return;
-    const QStringList values = pastedValues(text);
+    const QList<QStringList> rows = pastedRows(text);
+    if (rows.size() > 1) {
+        emit blockPasted(rows);
+        return;
+    }
+    const QStringList values = rows.value(0);
     const int firstCol = std::max(currentGridColumn(), layout_.fixedCols);
-    const int row = layout_.fixedRows;
+    const int fitting = std::min<int>(static_cast<int>(values.size()), layout_.cols - firstCol);
+    if (fillRow(layout_.fixedRows, firstCol, values.mid(0, fitting)))
+        emit edited();
+    if (fitting < values.size())
+        emit pasteLeftOut(static_cast<int>(values.size()) - fitting);
+}
+
+bool StringGrid::fillRow(int row, int firstCol, const QStringList& values)
+{
     bool changed = false;
     for (int i = 0; i < values.size() && firstCol + i < layout_.cols; ++i) {
         const QString value = values[i].isEmpty() ? QString::fromStdString(pairing::BlankCell) : values[i];
         changed = changed || cell(firstCol + i, row) != value;
         setCell(firstCol + i, row, value);
     }
-    if (changed)
-        emit edited();
+    return changed;
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event)

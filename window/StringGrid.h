@@ -13,7 +13,8 @@
 // Keyboard and mouse: a click selects; typing replaces the cell's text and starts editing; F2,
 // Enter or a double click edit in place; Escape cancels an edit; the arrows, Home/End and Page
 // Up/Down move within the grid; Tab leaves it for the next control. With no editor open,
-// Ctrl+C copies the selection as tab-separated text and, where the grid is editable, Ctrl+X
+// Ctrl+C copies the selection as tab-separated text (blank cells as empty fields; a whole
+// read-only grid with its header row and column) and, where the grid is editable, Ctrl+X
 // cuts, Ctrl+V pastes into the time row from the current column and Delete blanks the
 // selection. The same commands are on the context menu.
 class StringGrid : public QTableWidget {
@@ -47,9 +48,10 @@ public:
     void setCurrentGridCell(int col, int row);
     // Selects the rectangle of cells between two corners, fixed cells left out.
     void selectGridRange(int left, int top, int right, int bottom);
-    // Explains a body cell in its tooltip and, when `marked`, gives it the background of the
-    // chosen pairing's cells (not the selection's). Both go with clearNotes.
-    void setCellNote(int col, int row, const QString& toolTip, bool marked);
+    // Explains a body cell in its tooltip (wrapped to a readable width) and, when `marked`, marks
+    // it as one of the chosen pairs: the pairs' fill, a frame that shows under any highlight,
+    // and "выбранная пара" for a screen reader. All go with clearNotes.
+    void setCellNote(int col, int row, const QString& note, bool marked);
     void clearNotes();
 
     // Whether a cell editor is open.
@@ -62,16 +64,24 @@ public:
     void cutSelection();
     void blankSelection();
     void paste(const QString& text);
+    // Writes `values` into `row` from `firstCol` on, up to the last column, an empty value as a
+    // blank cell, without announcing it; returns whether any cell changed.
+    bool fillRow(int row, int firstCol, const QStringList& values);
 
-    // The values a pasted text holds, in order: tab-separated fields one to one (an empty field
-    // is an empty value); one value per line when the text has line breaks but no tab; values
-    // separated by spaces when it has neither. A block of several lines with tabs gives its first
-    // line, the one that lands on the time row.
-    static QStringList pastedValues(const QString& text);
+    // The rows of values a pasted text holds, in order: tab-separated fields one to one (an empty
+    // field is an empty value), a row per line; one value per line in a single row when the
+    // text has line breaks but no tab; values separated by spaces when it has neither. A
+    // trailing line break adds nothing.
+    static QList<QStringList> pastedRows(const QString& text);
 
 signals:
     // The user changed cells: typed, pasted, cut or blanked. Programmatic setCell is silent.
     void edited();
+    // A paste of several rows, such as both timetables copied from a spreadsheet: the grid
+    // leaves them to its window, which knows where each row goes.
+    void blockPasted(const QList<QStringList>& rows);
+    // A paste into one row left out `values` values beyond the last column.
+    void pasteLeftOut(int values);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -112,6 +112,17 @@ TEST_F(WindowTest, ClickSelectsAndTypingReplaces)
     GridTW->selectGridRange(1, 1, 2, 2);
     QTest::keyClick(GridTW, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "270\t240\n780\t570");
+    // The whole matrix goes with its flights' names; blank cells are empty fields.
+    QTest::keyClick(GridTW, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(GridTW, Qt::Key_C, Qt::ControlModifier);
+    const QStringList matrix = QApplication::clipboard()->text().split('\n');
+    EXPECT_EQ(matrix.value(0), "\t1\t2\t3\t4\t5\t\t\t\t\t\t\t\t\t\t");
+    EXPECT_TRUE(matrix.value(1).startsWith("d\t270\t240\t840\t1050\t1380")) << matrix.value(1).toStdString();
+    GridMA->setCell(1, 1, " ");
+    GridMA->setFocus();
+    GridMA->selectGridRange(0, 1, 2, 1);
+    QTest::keyClick(GridMA, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "6\t\t11.5");
     QTest::keyClick(GridTW, Qt::Key_Delete);
     QTest::keyClick(GridTW, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(GridTW->cell(1, 1), "270");
@@ -121,18 +132,18 @@ TEST_F(WindowTest, PastedTextMapsOntoCells)
 {
     struct Case {
         QString clipboard;
-        QStringList values;
+        QList<QStringList> rows;
     };
     const Case cases[] = {
-        {"6\t\t7.5\t\t8", {"6", "", "7.5", "", "8"}},    // tab-separated, blanks kept in place
-        {"6\t7.5\r\n", {"6", "7.5"}},                      // one spreadsheet row
-        {"6\n7.5\n\n8\n", {"6", "7.5", "", "8"}},           // one spreadsheet column
-        {"6  7.5 8", {"6", "7.5", "8"}},                      // typed, space-separated
-        {"1\t2\n6\t7.5", {"1", "2"}},                       // a block: its first line
+        {"6\t\t7.5\t\t8", {{"6", "", "7.5", "", "8"}}},      // tab-separated, blanks kept in place
+        {"6\t7.5\r\n", {{"6", "7.5"}}},                        // one spreadsheet row
+        {"6\n7.5\n\n8\n", {{"6", "7.5", "", "8"}}},             // one spreadsheet column
+        {"6  7.5 8", {{"6", "7.5", "8"}}},                        // typed, space-separated
+        {"1\t2\r\n6\t7.5\r\n", {{"1", "2"}, {"6", "7.5"}}},     // a block: a row per line
         {"", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StringGrid::pastedValues(c.clipboard), c.values) << c.clipboard.toStdString();
+        EXPECT_EQ(StringGrid::pastedRows(c.clipboard), c.rows) << c.clipboard.toStdString();
 
     // Seven cells of which two are blank, copied and pasted elsewhere, arrive one to one.
     setTimetable("5", {"1", " ", "3", "4", " ", "6", "7", "x", "x", "x", "x", "x"}, {});
@@ -154,6 +165,43 @@ TEST_F(WindowTest, PastedTextMapsOntoCells)
 
 // Every change to the timetables and the count can be undone and redone, Default and Reset
 // included, so a misclick loses nothing.
+// Two rows copied from a spreadsheet, pasted into either timetable, fill both from the current
+// column, as one step of undo; what does not fit is named on the status line.
+TEST_F(WindowTest, PastedBlockFillsBothTimetables)
+{
+    const QStringList before = {GridMA->cell(0, 1), GridAM->cell(0, 1)};
+    for (StringGrid* into : {GridMA, GridAM}) {
+        SCOPED_TRACE(into->objectName().toStdString());
+        into->setFocus();
+        into->setCurrentGridCell(0, 1);
+        QApplication::clipboard()->setText("8\t9.5\t\t13\r\n7\t10\t11\t14\r\n");
+        QTest::keyClick(into, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown(GridMA, 4, 2)[1], (std::vector<QString>{"8", "9.5", " ", "13"}));
+        EXPECT_EQ(shown(GridAM, 4, 2)[1], (std::vector<QString>{"7", "10", "11", "14"}));
+        EXPECT_TRUE(statusLine()->text().isEmpty() || !statusLine()->text().contains(QString::fromUtf8("не всё")));
+        Undo->trigger(); // one step takes back both rows
+        EXPECT_EQ(GridMA->cell(0, 1), before[0]);
+        EXPECT_EQ(GridAM->cell(0, 1), before[1]);
+    }
+
+    // A third line and fields past the fifteenth flight are left out, and said to be.
+    GridMA->setFocus();
+    GridMA->setCurrentGridCell(13, 1);
+    QApplication::clipboard()->setText("1\t2\t3\n4\t5\n6\t7\n");
+    QTest::keyClick(GridMA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(GridMA->cell(14, 1), "2");
+    EXPECT_EQ(GridAM->cell(14, 1), "5");
+    EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("Вставлено не всё"))) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("1 строка"))) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("1 значение"))) << statusLine()->text().toStdString();
+
+    // One row that runs past the last column says so too.
+    GridAM->setCurrentGridCell(13, 1);
+    QApplication::clipboard()->setText("a b c d");
+    QTest::keyClick(GridAM, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("2 значения"))) << statusLine()->text().toStdString();
+}
+
 TEST_F(WindowTest, UndoAndRedoOfEveryChange)
 {
     const auto timetableRow = [&] { return shown(GridMA, 15, 2)[1]; };

@@ -178,10 +178,24 @@ TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
     const QString dWith1 = QString::fromUtf8(
         "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
         "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
-    EXPECT_EQ(GridTW->item(0, 0)->toolTip(), dWith1);
-    EXPECT_EQ(GridRez->item(0, 0)->toolTip(), dWith1);
-    EXPECT_EQ(GridRez->item(0, 1)->toolTip(), dWith1);
-    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()); // the diagonal is the smallest here
+    // Tooltips are wrapped to at most 400 pixels a line.
+    for (const QTableWidgetItem* cell : {GridTW->item(0, 0), GridRez->item(0, 0), GridRez->item(0, 1)}) {
+        EXPECT_EQ(QString(cell->toolTip()).replace('\n', ' '), dWith1);
+        EXPECT_GT(cell->toolTip().count('\n'), 0);
+        for (const QString& line : cell->toolTip().split('\n'))
+            EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), 400) << line.toStdString();
+    }
+    EXPECT_TRUE(statusLine()->text().isEmpty()); // the diagonal is the smallest here
+
+    // A chosen pair is framed as well as filled, so the mark shows under the current-cell
+    // highlight, and a screen reader hears which cells are chosen.
+    EXPECT_EQ(GridTW->item(0, 0)->data(Qt::AccessibleDescriptionRole).toString(), QString::fromUtf8("выбранная пара"));
+    EXPECT_TRUE(GridTW->item(1, 0)->data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+    GridTW->setFocus();
+    GridTW->setCurrentGridCell(1, 1);
+    const QRect cell = GridTW->visualRect(GridTW->model()->index(0, 0));
+    const QImage drawn = GridTW->viewport()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(cell.left() + 1, cell.center().y()), QColor(0xC0, 0x60, 0x00));
 
     setTimetable("5", {"x"}, {});
     MessageCatcher message;
@@ -197,7 +211,7 @@ TEST_F(WindowTest, StatusLineExplainsTheRun)
     setTimetable("4", {"8", "12", "16", "20"}, {"7", "11", "15", "19"});
     clickStart();
     EXPECT_EQ(LabeledEdit->text(), QString::fromUtf8("3000=50 часа(ов)"));
-    EXPECT_EQ(form.statusBar()->currentMessage(), QString::fromUtf8("Минимально возможное: 2880=48 часа(ов)"));
+    EXPECT_EQ(statusLine()->text(), QString::fromUtf8("Минимально возможное: 2880=48 часа(ов)"));
 
     struct Case {
         QStringList ma, am;
@@ -214,8 +228,10 @@ TEST_F(WindowTest, StatusLineExplainsTheRun)
         MessageCatcher message;
         clickStart();
         EXPECT_TRUE(message.seen);
-        EXPECT_TRUE(form.statusBar()->currentMessage().startsWith(QString::fromUtf8(c.says)))
-            << form.statusBar()->currentMessage().toStdString();
+        EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8(c.says))) << statusLine()->text().toStdString();
+        // Whole at the window's smallest size, and the line's name for a screen reader.
+        EXPECT_LE(statusLine()->heightForWidth(statusLine()->width()), statusLine()->height());
+        EXPECT_EQ(statusLine()->accessibleName(), statusLine()->text());
     }
 }
 

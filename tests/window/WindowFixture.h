@@ -142,6 +142,7 @@ protected:
     }
 
     void clickStart() { QTest::mouseClick(BtnStart, Qt::LeftButton); }
+    QLabel* statusLine() const { return form.findChild<QLabel*>("StatusLine"); }
 
     void setTimetable(const QString& count, const QStringList& ma, const QStringList& am)
     {
