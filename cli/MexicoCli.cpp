@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -118,9 +119,14 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
     if (batchOption->count() > 0) {
         if (batchFile.empty() || batchFile == "-")
             return cli::runBatch(in, out, decimalSeparator, flushEachLine) ? 1 : 0;
+        // A stream, so a named pipe may feed it; only a fault of the file system stops it here.
         std::ifstream file(batchFile, std::ios::binary);
-        if (!file)
-            return usageError("cannot read " + batchFile);
+        if (!file || std::filesystem::is_directory(batchFile)) {
+            const int error = std::filesystem::is_directory(batchFile) ? EISDIR : errno;
+            const std::string why = error == ENOENT ? "файл не найден" : timetablefile::systemErrorText(error);
+            err << "mexico-cli: " << timetablefile::describe({0, why}, batchFile) << '\n';
+            return 2;
+        }
         return cli::runBatch(file, out, decimalSeparator, flushEachLine) ? 1 : 0;
     }
 

@@ -123,7 +123,20 @@ TEST(MexicoCli, TimetableFilesAndFormats)
     const CliResult bad = runCli({"--file", std::string(TEST_DATA_DIR) + "/timetables.jsonl"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("timetables.jsonl», строка 1: кавычка"), std::string::npos) << bad.err;
-    EXPECT_EQ(runCli({"--file", "/nonexistent/t.csv"}).status, 2);
+    // Faults of the file system in the window's Russian words, and no usage hint after them.
+    const std::string folder = std::string(TEST_DATA_DIR);
+    const std::pair<std::vector<std::string>, std::string> faults[] = {
+        {{"--file", "/nonexistent/t.csv"}, "Не удаётся открыть «/nonexistent/t.csv»: файл не найден\n"},
+        {{"--file", folder}, "Не удаётся открыть «" + folder + "»: это папка, а не файл\n"},
+        {{"--file", "/dev/null"}, "Не удаётся открыть «/dev/null»: это не обычный файл, а канал или устройство\n"},
+        {{"--jsonl", "/nonexistent/t.jsonl"}, "Не удаётся открыть «/nonexistent/t.jsonl»: файл не найден\n"},
+        {{"--jsonl", folder}, "Не удаётся открыть «" + folder + "»: это папка, а не файл\n"},
+    };
+    for (const auto& [arguments, says] : faults) {
+        const CliResult fault = runCli(arguments);
+        EXPECT_EQ(fault.status, 2);
+        EXPECT_EQ(fault.err, "mexico-cli: " + says);
+    }
     EXPECT_EQ(runCli({"--file", file, "--ma", "1 2"}).status, 2);
     EXPECT_EQ(runCli({"--format", "xml"}).status, 2);
 }
@@ -147,7 +160,7 @@ TEST(MexicoCli, InvalidTimetableAndUsageErrors)
 
     for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--count", "1"}, {"--count", "16"}, {"--count", "two"}, {"--ma", "6", "--am", "5"},
-             {"stray"}, {"--jsonl", "--json"}, {"--jsonl", "/nonexistent/timetables.jsonl"}}) {
+             {"stray"}, {"--jsonl", "--json"}}) {
         const CliResult result = runCli(usage);
         EXPECT_EQ(result.status, 2) << joined(usage);
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;

@@ -552,8 +552,11 @@ void TForm1::printResults(QPagedPaintDevice& device) const
 {
     PrintedPage page{font(),        StaticText1->text(), GridMA, StaticText2->text(), GridAM, Label1->text(),
                      EditKol->text(), nullptr,           GridTW, GridRez,             LabeledEditLabel->text(),
-                     LabeledEdit->text(), chartData_};
-    if (results_)
+                     LabeledEdit->text(), QString(),     chartData_};
+    if (results_) {
         page.results = &runState_;
+        if (results_->smallestTotal < runState_.BestTotal)
+            page.smallestTotalNote = QString::fromStdString(pairing::smallestTotalNote(results_->smallestTotal));
+    }
     printPage(device, page);
 }

@@ -75,6 +75,8 @@ void printPage(QPagedPaintDevice& device, const PrintedPage& page)
         heading(QString::fromUtf8("Пары"));
         table(gridRows(page.GridRez, 2, n + 1), 40, nullptr);
         heading(QString::fromUtf8("%1: %2").arg(page.totalCaption, page.total));
+        if (!page.smallestTotalNote.isEmpty())
+            heading(page.smallestTotalNote);
         y += line;
         const double chartHeight = std::min(points.height() - y, 40.0 + 24.0 * n);
         if (chartHeight > 80)

@@ -26,6 +26,7 @@ struct PrintedPage {
     const StringGrid* GridRez = nullptr;
     QString totalCaption;
     QString total;
+    QString smallestTotalNote; // when the total shown is not the smallest
     ChartData chart;
 };
 

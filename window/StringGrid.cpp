@@ -129,19 +129,9 @@ public:
         painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
                                                             : cell.palette.color(group, QPalette::Text));
         painter->setFont(cell.font);
-        // Text that does not fit the part of the cell in view is elided visibly, never cut so
-        // that "1065" shows as "065" or "106".
-        const QRect inView = cell.rect.intersected(grid_->viewport()->rect());
-        const QRect area = textArea(cell.rect);
-        const QString shown = text.left(MaxDrawnCharacters);
-        const int width = cell.fontMetrics.horizontalAdvance(shown);
-        if (area.left() >= inView.left() && area.left() + width <= textArea(inView).right() + 1) {
-            drawCellText(painter, cell.rect, shown);
-        } else {
-            const QRect room = textArea(inView);
-            painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              cell.fontMetrics.elidedText(shown, Qt::ElideRight, room.width()));
-        }
+        const StringGrid::ShownText shown =
+            StringGrid::shownText(text, cell.rect, grid_->viewport()->rect(), cell.fontMetrics);
+        painter->drawText(shown.area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.text);
         // A chosen pair is framed too, so its mark shows under any highlight.
         if (index.data(MarkedRole).toBool()) {
             painter->setPen(QPen(MarkFrame, 2));
@@ -255,6 +245,19 @@ void StringGrid::setCell(int col, int row, const QString& text)
     QTableWidgetItem* cellItem = itemPrototype()->clone();
     cellItem->setData(Qt::EditRole, text);
     setItem(modelRow, modelCol, cellItem);
+}
+
+StringGrid::ShownText StringGrid::shownText(const QString& text, const QRect& cell, const QRect& view,
+                                            const QFontMetrics& metrics)
+{
+    const QString drawn = text.left(MaxDrawnCharacters);
+    const QRect area = textArea(cell);
+    const QRect room = textArea(cell.intersected(view));
+    if (area.left() >= room.left() && area.left() + metrics.horizontalAdvance(drawn) <= room.right() + 1)
+        return {area, drawn};
+    const QString elided = metrics.elidedText(drawn, Qt::ElideRight, room.width());
+    // A sliver too narrow for any character still shows that something is there.
+    return {room, elided.isEmpty() ? QString(QChar(0x2026)) : elided};
 }
 
 void StringGrid::setCellNote(int col, int row, const QString& note, bool marked)

@@ -52,6 +52,15 @@ public:
     // it as one of the chosen pairs: the pairs' fill, a frame that shows under any highlight,
     // and "выбранная пара" for a screen reader. All go with clearNotes.
     void setCellNote(int col, int row, const QString& note, bool marked);
+
+    // What a body cell at `cell` shows of `text` when the grid's view is `view`: the text where
+    // it fits the part of the cell in view, else the text elided with "…" to that part, so a
+    // number is never cut so that it reads as another ("1065" as "065"). O(length of text).
+    struct ShownText {
+        QRect area;
+        QString text;
+    };
+    static ShownText shownText(const QString& text, const QRect& cell, const QRect& view, const QFontMetrics& metrics);
     void clearNotes();
 
     // Whether a cell editor is open.

@@ -4,6 +4,7 @@
 
 #include "timetablefile/TimetableFile.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 namespace {
 
 const char* const TimetableFilter = "Расписания CSV (*.csv);;Все файлы (*)";
+const char* const ResultsFilter = "Результаты CSV (*.csv);;Все файлы (*)";
 
 QString withSuffix(QString path)
 {
@@ -66,6 +68,8 @@ bool TimetableFiles::maybeSave()
                     QString::fromUtf8("Расписание изменено. Сохранить изменения?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_.widget);
     box.setDefaultButton(QMessageBox::Save);
+    // Qt's Russian "Отклонить" (reject) would not say what happens to the changes.
+    box.button(QMessageBox::Discard)->setText(QString::fromUtf8("Не сохранять"));
     switch (box.exec()) {
     case QMessageBox::Save:
         return saveClick();
@@ -151,9 +155,13 @@ void TimetableFiles::exportResultsClick()
 {
     if (!window_.resultsCsv())
         return;
+    // A name of its own, so that the results never invite overwriting the timetable.
+    const QString name = currentFile_.isEmpty()
+                             ? QString::fromUtf8("результаты.csv")
+                             : QFileInfo(currentFile_).completeBaseName() + QString::fromUtf8("-результаты.csv");
     const QString path = QFileDialog::getSaveFileName(window_.widget, QString::fromUtf8("Экспорт результатов"),
-                                                      QDir(dialogFolder()).filePath(QString::fromUtf8("результаты.csv")),
-                                                      QString::fromUtf8(TimetableFilter));
+                                                      QDir(dialogFolder()).filePath(name),
+                                                      QString::fromUtf8(ResultsFilter));
     if (!path.isEmpty())
         exportResults(withSuffix(path));
 }

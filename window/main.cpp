@@ -1,16 +1,14 @@
 #include "Mexico.h"
+#include "QtTexts.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -74,11 +72,7 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, forgotten.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, forgotten.path());
 
-    // Qt's own texts (the OK button, the edit menus) in the system's language where Qt has them.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    installRussianQtTexts(&app);
     try {
         TForm1 Form1;
         Form1.show();

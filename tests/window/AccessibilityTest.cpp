@@ -77,4 +77,36 @@ TEST_F(WindowTest, FontsAndGrowingWindow)
     EXPECT_FALSE(GridTW->verticalScrollBar()->isVisible());
 }
 
+// A number too wide for the part of its cell in view is elided visibly, never cut into another
+// number: at the smallest size, after Ctrl+End in the matrix, no cell shows a cut number.
+TEST_F(WindowTest, CutNumbersAreElided)
+{
+    const QFontMetrics metrics(GridTW->font());
+    const QRect view(0, 0, 100, 100);
+    // Whole, or elided with "…", and always drawn within the part of the cell in view.
+    const auto readable = [&](const QString& text, const QRect& cell, const QRect& inView) {
+        const StringGrid::ShownText shown = StringGrid::shownText(text, cell, inView, metrics);
+        const bool whole = shown.text == text && shown.area.left() + metrics.horizontalAdvance(text) <= inView.right() + 1;
+        return (whole || shown.text.endsWith(QChar(0x2026))) && inView.contains(shown.area.topLeft());
+    };
+    for (const QRect& cell : {QRect(10, 0, 40, 15), QRect(-12, 0, 40, 15), QRect(-30, 0, 40, 15), QRect(80, 0, 40, 15),
+                              QRect(90, 0, 40, 15)})
+        EXPECT_TRUE(readable("1065", cell, view)) << cell.left();
+    EXPECT_EQ(StringGrid::shownText("1065", QRect(92, 0, 40, 15), view, metrics).text.right(1), QString(QChar(0x2026)));
+
+    clickStart();
+    GridTW->setFocus();
+    QTest::keyClick(GridTW, Qt::Key_End, Qt::ControlModifier);
+    const QRect inView = GridTW->viewport()->rect();
+    for (int col = 0; col < GridTW->columnCount(); ++col)
+        for (int row = 0; row < GridTW->rowCount(); ++row) {
+            const QModelIndex index = GridTW->model()->index(row, col);
+            const QString text = index.data().toString();
+            const QRect cell = GridTW->visualRect(index);
+            if (text.isEmpty() || !cell.intersects(inView))
+                continue;
+            EXPECT_TRUE(readable(text, cell, inView)) << text.toStdString();
+        }
+}
+
 } // namespace

@@ -289,8 +289,12 @@ TEST_F(WindowTest, ContextMenus)
         QApplication::sendEvent(grid, &event);
         return captions;
     };
-    EXPECT_EQ(menuOf(GridMA), (QStringList{"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Delete Del", "Select All Ctrl+A"}));
-    EXPECT_EQ(menuOf(GridTW), (QStringList{"Copy Ctrl+C", "Select All Ctrl+A"}));
+    // Qt's own captions are Russian like the window's, whatever the system's language (the
+    // tests run under the C locale).
+    EXPECT_EQ(menuOf(GridMA), (QStringList{QString::fromUtf8("Вырезать Ctrl+X"), QString::fromUtf8("Копировать Ctrl+C"),
+                                           QString::fromUtf8("Вставить Ctrl+V"), QString::fromUtf8("Удалить Del"),
+                                           QString::fromUtf8("Выделить всё Ctrl+A")}));
+    EXPECT_EQ(menuOf(GridTW), (QStringList{QString::fromUtf8("Копировать Ctrl+C"), QString::fromUtf8("Выделить всё Ctrl+A")}));
 }
 
 } // namespace

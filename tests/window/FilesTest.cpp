@@ -4,6 +4,8 @@
 
 #include "FullDisk.h"
 
+#include <QFileDialog>
+
 namespace {
 
 using namespace windowtest;
@@ -142,9 +144,16 @@ TEST_F(WindowTest, BadFilesChangeNothing)
         EXPECT_TRUE(message.text.contains(QString::fromUtf8(c.says))) << message.text.toStdString();
         EXPECT_EQ(GridMA->cell(0, 1) + EditKol->text() + GridTW->cell(1, 1) + LabeledEdit->text(), before);
     }
-    MessageCatcher missing;
-    EXPECT_FALSE(form.files().openFile(folder.filePath("nowhere.csv")));
-    EXPECT_TRUE(missing.text.contains("nowhere.csv"));
+    // Faults of the file system, said in Russian with the file's name.
+    QFile(folder.filePath("empty.csv")).open(QIODevice::WriteOnly);
+    QDir(folder.path()).mkdir("folder.csv");
+    const std::pair<const char*, const char*> faults[] = {
+        {"nowhere.csv", "файл не найден"}, {"empty.csv", "файл пуст"}, {"folder.csv", "это папка, а не файл"}};
+    for (const auto& [name, says] : faults) {
+        MessageCatcher refused;
+        EXPECT_FALSE(form.files().openFile(folder.filePath(name)));
+        EXPECT_EQ(refused.text, QString::fromUtf8("Не удаётся открыть «%1»: %2").arg(name, QString::fromUtf8(says)));
+    }
 
     // A named pipe is refused at once rather than waited on; so is a folder.
     const QString pipe = folder.filePath("pipe.csv");
@@ -167,6 +176,13 @@ TEST_F(WindowTest, UnsavedChangesAreNeverLostWithoutAQuestion)
         Exit->trigger();
         EXPECT_TRUE(question.seen);
         EXPECT_EQ(question.buttons.size(), 3);
+        // Qt's standard buttons speak Russian like the question, whatever the system's language.
+        QStringList captions;
+        for (const QAbstractButton* button : question.buttons)
+            captions << button->text().remove('&');
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{QString::fromUtf8("Не сохранять"), QString::fromUtf8("Отмена"),
+                                         QString::fromUtf8("Сохранить")}));
         EXPECT_TRUE(form.isVisible());
     }
     {
@@ -221,23 +237,59 @@ TEST_F(WindowTest, ExportAndPrintTheResults)
     EXPECT_TRUE(csv.startsWith(QString::fromUtf8("\"Матрица ожидания, мин\",1,2,3,4,5\r\nd,270,240,840,1050,1380")));
     EXPECT_TRUE(csv.contains(QString::fromUtf8("Суммарное время ожидания,2010=33 часа(ов)")));
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath("page.pdf"));
-    form.printResults(printer);
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", folder.filePath("page.pdf"), "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(20000));
-    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const auto printed = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("page.pdf"));
+        form.printResults(printer);
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", folder.filePath("page.pdf"), "-"});
+        EXPECT_TRUE(pdftotext.waitForFinished(20000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    };
+    const QString page = printed();
     for (const char* text : {"Расписание Мехико-Аккапулько", "24.5", "Матрица ожидания", "1380", "Отпр", "Возвр",
                              "2010=33 часа(ов)", "Экипаж из Мехико"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QString::fromUtf8("Минимально возможное")));
+
+    // A total that is not the smallest says so on paper and in the export, as on screen.
+    setTimetable("4", {"8", "12", "16", "20"}, {"7", "11", "15", "19"});
+    clickStart();
+    const QString note = QString::fromUtf8("Минимально возможное: 2880=48 часа(ов)");
+    EXPECT_TRUE(printed().contains(note));
+    ASSERT_TRUE(form.files().exportResults(folder.filePath("larger.csv")));
+    QFile larger(folder.filePath("larger.csv"));
+    ASSERT_TRUE(larger.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(larger.readAll()).endsWith(QString::fromUtf8("Суммарное время ожидания,3000=50 часа(ов)\r\n") + note + "\r\n"));
 
     setTimetable("5", {"x"}, {});
     MessageCatcher message;
     clickStart();
     EXPECT_FALSE(ExportResults->isEnabled());
     EXPECT_FALSE(Print->isEnabled());
+}
+
+// Export results offers a file of its own kind and name, never the timetable's.
+TEST_F(WindowTest, ExportDialogNamesResultsApart)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(form.files().saveFile(folder.filePath("work.csv")));
+    clickStart();
+    QStringList filters;
+    QStringList offered;
+    QTimer::singleShot(0, &form, [&] {
+        for (int tries = 0; tries < 100 && !QApplication::activeModalWidget(); ++tries)
+            QTest::qWait(10);
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            offered = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    ExportResults->trigger();
+    EXPECT_TRUE(filters.value(0).startsWith(QString::fromUtf8("Результаты CSV"))) << filters.join(';').toStdString();
+    EXPECT_EQ(QFileInfo(offered.value(0)).fileName(), QString::fromUtf8("work-результаты.csv"));
 }
 
 } // namespace

@@ -283,8 +283,26 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     EXPECT_TRUE(chart->saveTo(folder.filePath("chart.svg"), error)) << error.toStdString();
     QFile svg(folder.filePath("chart.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(svg.readAll().contains("<svg"));
+    const QString drawing = QString::fromUtf8(svg.readAll());
+    EXPECT_TRUE(drawing.contains("<svg"));
+    // Rows say both flights with their times, the next day's marked; the axis has its unit.
+    for (const char* text : {"1 7:30 → a 18:30", "b 19:00 → 3 22:00 (+1)", ">ч<"})
+        EXPECT_TRUE(drawing.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(chart->saveTo("/nonexistent/folder/chart.png", error));
+
+    // Every bar tells its crew's sentence in a tooltip.
+    chart->resize(600, 360);
+    const QFontMetricsF metrics(chart->font());
+    bool found = false;
+    for (int y = 0; y < chart->height() && !found; y += 2)
+        for (int x = 0; x < chart->width() && !found; x += 2)
+            if (crewAt(data, chart->rect(), metrics, QPointF(x, y)) == 0) {
+                QHelpEvent help(QEvent::ToolTip, QPoint(x, y), chart->mapToGlobal(QPoint(x, y)));
+                QApplication::sendEvent(chart, &help);
+                EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Экипаж из Аккапулько: рейс 1"))) << QToolTip::text().toStdString();
+                found = true;
+            }
+    EXPECT_TRUE(found);
 
     Load->trigger(); // the chart follows the next run
     clickStart();
@@ -347,6 +365,63 @@ TEST_F(WindowTest, HostileCellTexts)
     EXPECT_FALSE(message.seen);
     EXPECT_NE(GridRez->cell(0, 15), " ");
     EXPECT_TRUE(LabeledEdit->text().endsWith(QString::fromUtf8(" часа(ов)")));
+}
+
+// Enter or keypad Enter on a focused Start runs it, as Space does.
+TEST_F(WindowTest, EnterOnStartRuns)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        LabeledEdit->clear();
+        BtnStart->setFocus();
+        QTest::keyClick(BtnStart, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(LabeledEdit->text().toStdString(), expected::DefaultTimetable.totalLine) << key;
+    }
+}
+
+// After any change, the results shown say they belong to the previous timetable until the next
+// completed Start; a refused Start keeps them so.
+TEST_F(WindowTest, ResultsSayWhenTheyAreOutOfDate)
+{
+    const QString stale = QString::fromUtf8("Результаты относятся к прежнему расписанию — нажмите Start");
+    const auto isGrey = [&] {
+        return GridTW->palette().color(QPalette::Text) != QColor(Qt::black) &&
+               LabeledEdit->palette().color(QPalette::Text) != QColor(Qt::black) &&
+               LabeledEdit->accessibleDescription() == stale;
+    };
+    GridMA->setCell(0, 1, "6.5");
+    GridMA->edited();
+    EXPECT_NE(statusLine()->text(), stale); // nothing shown yet, nothing out of date
+    clickStart();
+    EXPECT_FALSE(isGrey());
+    ShowRotationChart->trigger();
+    const std::vector<std::function<void()>> changes = {
+        [&] { Reset->trigger(); },
+        [&] { GridMA->setCell(0, 1, "7"); GridMA->edited(); },
+        [&] { Load->trigger(); },
+        [&] { EditKol->setValue(4); },
+        [&] { Undo->trigger(); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        clickStart();
+        ASSERT_FALSE(isGrey());
+        changes[i]();
+        EXPECT_TRUE(isGrey());
+        EXPECT_EQ(statusLine()->text(), stale);
+        EXPECT_TRUE(form.rotationChart()->isStale());
+    }
+    const QString total = LabeledEdit->text();
+    setTimetable("5", {"x"}, {});
+    {
+        MessageCatcher message;
+        clickStart();
+    }
+    EXPECT_EQ(LabeledEdit->text(), total); // the previous total's text stays, still out of date
+    EXPECT_TRUE(isGrey());
+    Load->trigger();
+    clickStart();
+    EXPECT_FALSE(isGrey());
+    EXPECT_FALSE(form.rotationChart()->isStale());
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 // Readable failure messages.

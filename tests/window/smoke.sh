@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program on the X server in $DISPLAY, checks that its window appears with the fonts
 # it asks for, then uses it as a keyboard-only user would: types a three-flight timetable, sets
-# the count, runs Start with Space, and copies the total out through the clipboard. Then opens
-# the same timetable from a file named on the command line and runs it again. Run it under
-# xvfb-run.
+# the count, runs Start with Space, and copies the total out through the clipboard. Then pastes
+# both rows of the timetable at once as a spreadsheet puts them on the clipboard and runs Start
+# with Return, and opens the same timetable from a file named on the command line and runs it
+# again. Run it under xvfb-run.
 set -euo pipefail
 program="$1"
 
@@ -58,6 +59,22 @@ if [ "$total" != "1800=30 часа(ов)" ]; then
   exit 1
 fi
 echo "keyboard-only run: $total"
+kill $pid; wait $pid 2>/dev/null || true
+
+# Both rows pasted at once from a spreadsheet's clipboard, then Start pressed with Return.
+show_window "Расписание"
+printf '18.5\t19\t20.5\r\n7.5\t10.5\t22\r\n' | xclip -selection clipboard
+keys ctrl+v
+keys Tab Tab Tab Tab      # the Acapulko timetable, Start, the matrix, the count
+keys ctrl+a; text 3
+keys shift+Tab shift+Tab  # back to Start
+keys Return
+total=$(copy_total)
+if [ "$total" != "1800=30 часа(ов)" ]; then
+  echo "the pasted block with Return on Start gave the total '$total', not 1800=30 часа(ов)"
+  exit 1
+fi
+echo "pasted block, Return on Start: $total"
 kill $pid; wait $pid 2>/dev/null || true
 
 # The same timetable from a file named on the command line: Tab twice to Start, then Space.
