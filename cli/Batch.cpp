@@ -21,24 +21,31 @@ namespace {
 
 // Reads one timetable object as the parser meets it, straight into the cell texts, without
 // building a JSON tree: a batch reads one per timetable, and the tree would cost more than the
-// run. Stops at the first thing that is wrong and says what it is.
+// run. Stops at the first thing that is wrong and says what it is. An "id" is passed over here;
+// the caller takes it from the line when there is one.
 class TimetableReader : public nlohmann::json_sax<json> {
 public:
-    TimetableReader(TypedTimetable& cells, const std::string& separator) : cells_(cells), separator_(separator) {}
+    TimetableReader(TypedTimetable& cells, const std::string& separator, std::int64_t lineNumber)
+        : cells_(cells), separator_(separator), lineNumber_(lineNumber)
+    {
+    }
 
-    // Why the line cannot be run, or empty when it can.
+    // Why the line cannot be run, or empty when it can, and the kind of fault.
     std::string why;
+    ErrorCode code = ErrorCode::NotObject;
+    bool hasId = false;
 
     bool finish()
     {
         if (!why.empty())
             return false;
         if (!seenMA_)
-            return fail("no \"ma\" list");
+            return fail(ErrorCode::NotObject, "no \"ma\" list");
         if (!seenAM_)
-            return fail("no \"am\" list");
+            return fail(ErrorCode::NotObject, "no \"am\" list");
         if (!count_ && given_[0] < MinFlights)
-            return fail("without \"count\", \"ma\" must have " + minFlightsText() + " to " + maxFlightsText() + " cells");
+            return fail(ErrorCode::BadCount,
+                        "without \"count\", \"ma\" must have " + minFlightsText() + " to " + maxFlightsText() + " cells");
         // Cells not given are blank; the count defaults to the number of Mexico City cells.
         std::fill(cells_.ma.begin() + given_[0], cells_.ma.end(), BlankCell);
         std::fill(cells_.am.begin() + given_[1], cells_.am.end(), BlankCell);
@@ -57,18 +64,30 @@ public:
     }
     bool number_float(number_float_t, const string_t& written) override
     {
-        if (depth_ != 2)
+        if (idValue() || depth_ != 2)
             return value(nullptr);
         std::string text = written; // as written, with this locale's separator for the point
         if (const std::size_t point = text.find('.'); point != std::string::npos)
             text.replace(point, 1, separator_);
         return cell(std::move(text));
     }
-    bool string(string_t& text) override { return depth_ == 2 ? cell(std::move(text)) : value(nullptr); }
+    bool string(string_t& text) override
+    {
+        if (idValue())
+            return true;
+        // An empty cell, or one of spaces only, is a blank cell, like a missing one.
+        if (depth_ == 2 && text.find_first_not_of(' ') == std::string::npos)
+            return cell(BlankCell);
+        return depth_ == 2 ? cell(std::move(text)) : value(nullptr);
+    }
     bool binary(binary_t&) override { return value(nullptr); }
 
     bool start_object(std::size_t) override
     {
+        if (skipping_ > 0 || (depth_ == 1 && key_ == "id")) {
+            ++skipping_;
+            return true;
+        }
         if (depth_ == 0) {
             depth_ = 1;
             return true;
@@ -77,21 +96,33 @@ public:
     }
     bool key(string_t& key) override
     {
-        if (key == "ma" || key == "am" || key == "count") {
-            if ((key == "ma" && seenMA_) || (key == "am" && seenAM_) || (key == "count" && count_))
-                return fail("\"" + key + "\" is given twice");
+        if (skipping_ > 0)
+            return true;
+        if (key == "ma" || key == "am" || key == "count" || key == "id") {
+            if ((key == "ma" && seenMA_) || (key == "am" && seenAM_) || (key == "count" && count_) ||
+                (key == "id" && hasId))
+                return fail(ErrorCode::NotObject, "\"" + key + "\" is given twice");
             key_ = key;
+            hasId = hasId || key == "id";
             return true;
         }
-        return fail("unknown key \"" + key + "\" (expected \"ma\", \"am\", \"count\")");
+        return fail(ErrorCode::UnknownKey, "unknown key \"" + key + "\" (expected \"ma\", \"am\", \"count\", \"id\")");
     }
     bool end_object() override
     {
+        if (skipping_ > 0) {
+            --skipping_;
+            return true;
+        }
         depth_ = 0;
         return true;
     }
     bool start_array(std::size_t) override
     {
+        if (skipping_ > 0 || (depth_ == 1 && key_ == "id")) {
+            ++skipping_;
+            return true;
+        }
         if (depth_ == 1 && key_ != "count") {
             depth_ = 2;
             (key_ == "ma" ? seenMA_ : seenAM_) = true;
@@ -101,14 +132,22 @@ public:
     }
     bool end_array() override
     {
+        if (skipping_ > 0) {
+            --skipping_;
+            return true;
+        }
         depth_ = 1;
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
     {
-        // "[json.exception.parse_error.101] parse error at ..." without the bracketed code
-        const std::string what = error.what();
-        return fail("not JSON: " + what.substr(what.find(']') + 2));
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the
+        // bracketed code, with the line of the input rather than of the line alone.
+        std::string what = error.what();
+        what = what.substr(what.find(']') + 2);
+        if (const std::size_t at = what.find("at line 1,"); at != std::string::npos)
+            what.replace(at, 10, "at line " + std::to_string(lineNumber_) + ",");
+        return fail(ErrorCode::NotJson, "not JSON: " + what);
     }
 
 private:
@@ -117,17 +156,23 @@ private:
         return "\"count\" must be an integer from " + minFlightsText() + " to " + maxFlightsText();
     }
 
-    bool fail(std::string reason)
+    bool fail(ErrorCode kind, std::string reason)
     {
+        code = kind;
         why = std::move(reason);
         return false;
     }
 
+    // Whether a plain value is (part of) the "id", which is passed over.
+    bool idValue() const { return skipping_ > 0 || (depth_ == 1 && key_ == "id"); }
+
     bool integer(std::int64_t number)
     {
+        if (idValue())
+            return true;
         if (depth_ == 1 && key_ == "count") {
             if (number < MinFlights || number > MaxFlights)
-                return fail(countRange());
+                return fail(ErrorCode::BadCount, countRange());
             count_ = static_cast<int>(number);
             return true;
         }
@@ -137,20 +182,22 @@ private:
     // Anything that is not a cell, a list of cells or a count where one of those belongs.
     bool value(std::nullptr_t)
     {
+        if (idValue())
+            return true;
         if (depth_ == 0)
-            return fail("not a JSON object");
+            return fail(ErrorCode::NotObject, "not a JSON object");
         if (depth_ == 2)
-            return fail("cell " + std::to_string(given() + 1) + " of \"" + key_ +
-                        "\" is neither a string nor a number");
+            return fail(ErrorCode::NotObject,
+                        "cell " + key_ + std::to_string(given() + 1) + " is neither a string nor a number");
         if (key_ == "count")
-            return fail(countRange());
-        return fail("\"" + key_ + "\" is not a list");
+            return fail(ErrorCode::BadCount, countRange());
+        return fail(ErrorCode::NotObject, "\"" + key_ + "\" is not a list");
     }
 
     bool cell(std::string text)
     {
         if (given() == TimetableColumns)
-            return fail("\"" + key_ + "\" has more than " + maxFlightsText() + " cells");
+            return fail(ErrorCode::BadCount, "\"" + key_ + "\" has more than " + maxFlightsText() + " cells");
         (key_ == "ma" ? cells_.ma : cells_.am)[given()++] = std::move(text);
         return true;
     }
@@ -162,7 +209,9 @@ private:
     std::optional<int> count_;
     int given_[2] = {0, 0}; // of "ma" and of "am"
     const std::string& separator_;
-    int depth_ = 0; // 0 outside the object, 1 in it, 2 in a list of cells
+    std::int64_t lineNumber_;
+    int depth_ = 0;    // 0 outside the object, 1 in it, 2 in a list of cells
+    int skipping_ = 0; // how deep within an "id" that is a list or an object
     std::string key_;
     bool seenMA_ = false;
     bool seenAM_ = false;
@@ -186,6 +235,21 @@ bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
     return true;
 }
 
+// The "id" of a line that is a JSON object holding one, or null.
+json idOf(std::string_view line)
+{
+    json parsed = json::parse(line.begin(), line.end(), nullptr, false);
+    if (!parsed.is_object())
+        return nullptr;
+    const auto id = parsed.find("id");
+    return id == parsed.end() ? json(nullptr) : *id;
+}
+
+bool isBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
 } // namespace
 
 BatchRunner::BatchRunner(std::string decimalSeparator) : decimalSeparator_(std::move(decimalSeparator)) {}
@@ -194,20 +258,27 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
 {
     // The JSON parser would take a NUL byte for the end of the line and ignore what follows.
     if (line.find('\0') != std::string_view::npos) {
-        appendErrorJson(out, lineNumber, "line holds a NUL byte");
+        appendErrorJson(out, ErrorCode::NulInLine, "line holds a NUL byte", {lineNumber});
         return false;
     }
-    TimetableReader reader(cells_, decimalSeparator_);
-    if (!json::sax_parse(line.begin(), line.end(), &reader) || !reader.finish()) {
-        appendErrorJson(out, lineNumber, reader.why);
+    TimetableReader reader(cells_, decimalSeparator_, lineNumber);
+    const bool read = json::sax_parse(line.begin(), line.end(), &reader) && reader.finish();
+    // The id, read again from the line only where there is one: most lines have none.
+    json id;
+    if (reader.hasId || (!read && line.find("\"id\"") != std::string_view::npos))
+        id = idOf(line);
+    const Answering answering{lineNumber, id.is_null() && !reader.hasId ? nullptr : &id};
+    if (!read) {
+        appendErrorJson(out, reader.code, reader.why, answering);
         return false;
     }
     const RunOutcome outcome = computeRun(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_);
     if (const auto* summary = std::get_if<RunSummary>(&outcome)) {
-        appendResultJson(out, state_, *summary, lineNumber);
+        appendResultJson(out, state_, *summary, cells_, answering);
         return true;
     }
-    appendErrorJson(out, lineNumber, invalidTimetableMessage(), &std::get<InvalidTimetable>(outcome));
+    const auto& invalid = std::get<InvalidTimetable>(outcome);
+    appendErrorJson(out, codeOf(invalid.reason), invalidTimetableMessage(), answering, &invalid);
     return false;
 }
 
@@ -219,16 +290,18 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
     bool tooLong = false;
     std::string object;
     for (std::int64_t number = 1; readLine(*in.rdbuf(), line, tooLong); ++number) {
+        if (!tooLong && isBlank(line))
+            continue; // a blank line asks nothing; it still counts for the line numbers
         object.clear();
-        if (tooLong)
-            appendErrorJson(object, number, "line longer than 1 MiB");
         bool done = false;
-        if (!tooLong) {
+        if (tooLong) {
+            appendErrorJson(object, ErrorCode::LineTooLong, "line longer than 1 MiB", {number});
+        } else {
             try {
                 done = runner.runLine(line, number, object);
             } catch (const std::bad_alloc&) {
                 object.clear();
-                appendErrorJson(object, number, "out of memory");
+                appendErrorJson(object, ErrorCode::OutOfMemory, "out of memory", {number});
             }
         }
         anyFailed = anyFailed || !done;

@@ -15,11 +15,12 @@ inline constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
 
 // Runs timetables given as JSON Lines, one object per line, through the Start run's computation
 // (without the window's grids, whose texts a batch does not need):
-//   {"ma": ["6", 7.5, ...], "am": [...], "count": 5}
-// Cells are strings (read as the window reads its cells, with the decimal separator) or numbers
-// (written in shortest form with that separator); "count" is optional and defaults to the
-// number of "ma" cells. Each line gives one object: the --json result plus "line", or
-// {"line": n, "error": "..."} saying what is wrong, with "cell" for the first invalid cell.
+//   {"ma": ["6", 7.5, ...], "am": [...], "count": 5, "id": "s013"}
+// Cells are strings (read as the window reads its cells, with the decimal separator; an empty
+// one is blank) or numbers (written in shortest form with that separator); "count" is
+// optional and defaults to the number of "ma" cells; "id" is any JSON value, returned as it is.
+// Each line gives one object: the --json result plus "line" (and "id"), or {"code": ...,
+// "error": "...", "line": n} saying what is wrong, with "cell" for the first invalid cell.
 class BatchRunner {
 public:
     explicit BatchRunner(std::string decimalSeparator);
@@ -35,7 +36,8 @@ private:
 };
 
 // Runs every line of `in` and writes one object per line to `out`, in input order, in memory
-// independent of the input's length. Returns whether any line failed.
+// independent of the input's length; a blank line gives nothing, but counts. Stops when `out`
+// fails. Returns whether any line failed.
 bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, bool flushEachLine);
 
 } // namespace cli

@@ -46,61 +46,156 @@ const char* const Description =
     "window's Start button does, and prints the waiting-time matrix, the pairs and the total.\n"
     "\n"
     "Without --ma, --am or --file the built-in five-flight timetable is used. Otherwise the\n"
-    "timetables come from the options, whitespace-separated departure hours, or from a\n"
-    "timetable file the window saved (--file), read exactly as the window reads its cells,\n"
-    "with the decimal separator of the locale (LC_ALL/LC_NUMERIC; '.' under the C locale).\n"
-    "Cells beyond the count are ignored; a missing cell is blank. --format csv prints the\n"
-    "results as the window's Export results writes them.\n"
+    "timetables come from --ma and --am, whitespace-separated departure hours, or from a\n"
+    "timetable file the window saved (--file; '-' reads it from standard input), read exactly\n"
+    "as the window reads its cells, with the decimal separator of the locale (LC_ALL or\n"
+    "LC_NUMERIC; '.' under the C locale) or of --decimal-point. Cells beyond the count are\n"
+    "ignored; a missing cell is blank. --format csv prints the results as the window's Export\n"
+    "results writes them.\n"
     "\n"
-    "--jsonl reads one timetable per line as JSON, {\"ma\": [...], \"am\": [...], \"count\": n}\n"
-    "(cells as strings or numbers, count optional), from FILE or, without one or with '-',\n"
-    "from standard input, and writes one JSON object per line: the --json result with its\n"
-    "\"line\" number, or {\"line\": n, \"error\": \"...\"} for a line it cannot run.\n"
+    "--jsonl reads one timetable per line as JSON, {\"ma\": [...], \"am\": [...], \"count\": n,\n"
+    "\"id\": any}, from FILE or, without one or with '-', from standard input, and writes one\n"
+    "JSON object per line: the --json result with its \"line\" number (and \"id\"), or an error\n"
+    "object {\"code\": ..., \"error\": ..., \"line\": n}. A blank line gives nothing.\n"
     "\n"
-    "Exit status: 0 results printed, 1 invalid timetable (with --jsonl: any line failed),\n"
-    "2 usage error or a file that cannot be read.";
+    "Errors are told on standard error as 'mexico-cli: CODE: text', with CODE one of: not_json,\n"
+    "not_object, unknown_key, bad_count, cell_blank, cell_not_a_number, cell_beyond_limit,\n"
+    "no_first_rotation, line_too_long, nul_in_line, file_not_found, file_unreadable,\n"
+    "not_a_regular_file, is_a_folder, file_empty, bad_encoding, not_a_timetable_file,\n"
+    "write_failed, out_of_memory, usage.\n"
+    "\n"
+    "Exit status: 0 results printed; 1 invalid timetable (with --jsonl: any line failed);\n"
+    "2 usage error, a file that cannot be read, results that could not be written, or memory\n"
+    "that ran out.";
 
 constexpr const char* Usage =
-    "usage: mexico-cli [--ma CELLS --am CELLS | --file FILE] [--count N] [--format text|json|csv] | --jsonl [FILE]";
+    "usage: mexico-cli [--ma CELLS --am CELLS | --file FILE] [--count N] [--format text|json|csv] "
+    "[--decimal-point SEP] [-o FILE] | --jsonl [FILE]";
 
-int runCommand(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
-               std::ostream& out, std::ostream& err, bool flushEachLine)
-{
-    CLI::App app(Description, "mexico-cli");
-    app.allow_windows_style_options(false); // on Windows too "/data/t.csv" is a path, not an option
+// Option lines as "--count N    Number of flights..." with nothing between the option and its
+// description: no "Excludes:" lists and no repeated choices.
+class HelpLayout : public CLI::Formatter {
+public:
+    HelpLayout() { column_width(26); }
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        return option->get_type_name().empty() ? std::string() : " " + option->get_type_name();
+    }
+};
+
+// Writes into a NewFile, so that -o FILE appears whole or not at all.
+class NewFileBuffer : public std::streambuf {
+public:
+    explicit NewFileBuffer(timetablefile::NewFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~NewFileBuffer() override { sync(); }
+
+protected:
+    int overflow(int c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (c != traits_type::eof()) {
+            *pptr() = static_cast<char>(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        const std::string_view pending(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return pending.empty() || !file_.write(pending) ? 0 : -1;
+    }
+
+private:
+    timetablefile::NewFile& file_;
+    char buffer_[1 << 16];
+};
+
+// What one command line asks for, as parsed.
+struct Request {
     std::string ma;
     std::string am;
     int count = 0;
-    bool json = false;
-    std::string batchFile = "-";
-    auto* maOption = app.add_option("--ma", ma, "Mexico City -> Acapulco departures, in hours.")->type_name("CELLS");
-    auto* amOption = app.add_option("--am", am, "Acapulco -> Mexico City departures, in hours.")->type_name("CELLS");
-    auto* countOption =
-        app.add_option("--count", count,
-                       "Number of flights per direction, " + minFlightsText() + ".." + maxFlightsText() +
-                           " (default: the number of --ma cells).")
-            ->type_name("N");
     std::string timetableFile;
     std::string format = "text";
-    auto* fileOption = app.add_option("--file", timetableFile, "Read both timetables and the count from a timetable file.")
-                           ->type_name("FILE");
-    auto* formatOption = app.add_option("--format", format, "Print the results as text (default), json or csv.")
-                             ->type_name("text|json|csv")
-                             ->check(CLI::IsMember({"text", "json", "csv"}));
+    std::string decimalPoint;
+    std::string outputFile;
+    std::string batchFile = "-";
+};
+
+class Command {
+public:
+    Command(const std::string& separator, std::istream& in, std::ostream& err, bool flushEachLine, bool inputHoldsData)
+        : separator_(separator), in_(in), err_(err), flushEachLine_(flushEachLine), inputHoldsData_(inputHoldsData)
+    {
+    }
+
+    int run(const std::vector<std::string>& arguments, std::ostream& out);
+
+private:
+    int error(cli::ErrorCode code, const std::string& text)
+    {
+        err_ << "mexico-cli: " << cli::codeName(code) << ": " << text << '\n';
+        // A refused timetable is 1; what keeps the run from happening at all is 2.
+        const bool refused = code == cli::ErrorCode::CellBlank || code == cli::ErrorCode::CellNotANumber ||
+                             code == cli::ErrorCode::CellBeyondLimit || code == cli::ErrorCode::NoFirstRotation;
+        return refused ? 1 : 2;
+    }
+    int usageError(const std::string& why) { return error(cli::ErrorCode::Usage, why + " (" + Usage + "; see --help)"); }
+    int fileError(const timetablefile::FileError& fault, const std::string& name)
+    {
+        return error(cli::codeOf(fault), timetablefile::describe(fault, name));
+    }
+    int runBatch(std::ostream& out);
+    int runOne(std::ostream& out);
+
+    std::string separator_;
+    std::istream& in_;
+    std::ostream& err_;
+    bool flushEachLine_;
+    bool inputHoldsData_;
+    Request request_;
+    bool ownCells_ = false;
+    bool countGiven_ = false;
+    bool fileGiven_ = false;
+};
+
+int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
+{
+    CLI::App app(Description, "mexico-cli");
+    app.formatter(std::make_shared<HelpLayout>());
+    app.allow_windows_style_options(false); // on Windows too "/data/t.csv" is a path, not an option
+    Request& r = request_;
+    bool json = false;
+    auto* maOption = app.add_option("--ma", r.ma, "Mexico City -> Acapulco departures, in hours.")->type_name("CELLS");
+    auto* amOption = app.add_option("--am", r.am, "Acapulco -> Mexico City departures, in hours.")->type_name("CELLS");
+    auto* countOption = app.add_option("--count", r.count,
+                                       "Number of flights per direction, " + minFlightsText() + ".." + maxFlightsText() +
+                                           " (default: the number of --ma cells).")
+                            ->type_name("N");
+    auto* fileOption =
+        app.add_option("--file", r.timetableFile, "Read both timetables and the count from a timetable file ('-': standard input).")
+            ->type_name("FILE");
+    auto* formatOption = app.add_option("--format", r.format, "Print the results as text (default), json or csv.")
+                             ->type_name("text|json|csv");
     auto* jsonOption = app.add_flag("--json", json, "The same as --format json.");
+    auto* separatorOption =
+        app.add_option("--decimal-point", r.decimalPoint,
+                       "Read cells and write hours with this decimal separator, '.' or ',', whatever the locale.")
+            ->type_name("SEP");
+    auto* outputOption =
+        app.add_option("-o,--output", r.outputFile, "Write the results to FILE, whole or not at all, instead of standard output.")
+            ->type_name("FILE");
     app.set_version_flag("--version", MEXICO_VERSION, "Print the version and exit.");
     fileOption->excludes(maOption)->excludes(amOption);
     jsonOption->excludes(formatOption);
-    auto* batchOption = app.add_option("--jsonl", batchFile, "Run one timetable per JSON line of FILE (default: standard input).")
+    auto* batchOption = app.add_option("--jsonl", r.batchFile, "Run one timetable per JSON line of FILE (default: standard input).")
                             ->type_name("[FILE]")
                             ->expected(0, 1);
     batchOption->excludes(maOption)->excludes(amOption)->excludes(countOption)->excludes(jsonOption);
     batchOption->excludes(fileOption)->excludes(formatOption);
 
-    const auto usageError = [&](const std::string& why) {
-        err << "mexico-cli: " << why << " (" << Usage << "; see --help)\n";
-        return 2;
-    };
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -112,64 +207,115 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
     } catch (const CLI::CallForVersion&) {
         out << "mexico-cli " << MEXICO_VERSION << '\n';
         return 0;
-    } catch (const CLI::ParseError& error) {
-        return usageError(error.what());
+    } catch (const CLI::ParseError& parseError) {
+        return usageError(parseError.what());
     }
-
-    if (batchOption->count() > 0) {
-        if (batchFile.empty() || batchFile == "-")
-            return cli::runBatch(in, out, decimalSeparator, flushEachLine) ? 1 : 0;
-        // A stream, so a named pipe may feed it; only a fault of the file system stops it here.
-        std::ifstream file(batchFile, std::ios::binary);
-        if (!file || std::filesystem::is_directory(batchFile)) {
-            const int error = std::filesystem::is_directory(batchFile) ? EISDIR : errno;
-            const std::string why = error == ENOENT ? "файл не найден" : timetablefile::systemErrorText(error);
-            err << "mexico-cli: " << timetablefile::describe({0, why}, batchFile) << '\n';
-            return 2;
-        }
-        return cli::runBatch(file, out, decimalSeparator, flushEachLine) ? 1 : 0;
-    }
-
     if (json)
-        format = "json";
+        r.format = "json";
+    if (r.format != "text" && r.format != "json" && r.format != "csv")
+        return usageError("--format must be text, json or csv, not \"" + r.format + "\"");
+    if (separatorOption->count() > 0) {
+        if (r.decimalPoint != "." && r.decimalPoint != ",")
+            return usageError("--decimal-point must be '.' or ',', not \"" + r.decimalPoint + "\"");
+        separator_ = r.decimalPoint;
+    }
+    ownCells_ = maOption->count() > 0 || amOption->count() > 0;
+    if (ownCells_ && (maOption->count() == 0 || amOption->count() == 0))
+        return usageError(maOption->count() == 0 ? "--ma is missing: give the Mexico City -> Acapulco departures too"
+                                                 : "--am is missing: give the Acapulco -> Mexico City departures too");
+    countGiven_ = countOption->count() > 0;
+    fileGiven_ = fileOption->count() > 0;
+
+    if (outputOption->count() == 0)
+        return batchOption->count() > 0 ? runBatch(out) : runOne(out);
+
+    // The results go to a new file that replaces FILE only once they are whole.
+    auto created = timetablefile::NewFile::create(r.outputFile);
+    if (const auto* fault = std::get_if<timetablefile::FileError>(&created))
+        return error(cli::ErrorCode::WriteFailed, "не удалось записать «" + r.outputFile + "»: " + fault->what);
+    timetablefile::NewFile& file = std::get<timetablefile::NewFile>(created);
+    int status = 0;
+    {
+        NewFileBuffer buffer(file);
+        std::ostream toFile(&buffer);
+        status = batchOption->count() > 0 ? runBatch(toFile) : runOne(toFile);
+        toFile.flush();
+    }
+    if (status == 2)
+        return status;
+    if (const auto fault = file.commit())
+        return error(cli::ErrorCode::WriteFailed, "не удалось записать «" + r.outputFile + "»: " + fault->what);
+    return status;
+}
+
+int Command::runBatch(std::ostream& out)
+{
+    const std::string& name = request_.batchFile;
+    if (name.empty() || name == "-")
+        return cli::runBatch(in_, out, separator_, flushEachLine_) ? 1 : 0;
+    // A stream, so a named pipe may feed it; only a fault of the file system stops it here.
+    std::ifstream file(name, std::ios::binary);
+    if (!file || std::filesystem::is_directory(name)) {
+        const int fault = std::filesystem::is_directory(name) ? EISDIR : errno;
+        using timetablefile::FileError;
+        const FileError::Kind kind = fault == EISDIR ? FileError::Folder : fault == ENOENT ? FileError::NotFound : FileError::Unreadable;
+        return fileError({0, fault == ENOENT ? "файл не найден" : timetablefile::systemErrorText(fault), kind}, name);
+    }
+    return cli::runBatch(file, out, separator_, flushEachLine_) ? 1 : 0;
+}
+
+int Command::runOne(std::ostream& out)
+{
+    const Request& r = request_;
     // The count: --count, else the number of --ma cells, else the file's or the default one.
-    const bool ownCells = maOption->count() > 0 || amOption->count() > 0;
     TypedTimetable typed = TypedTimetable::blank();
-    const int maCells = splitCells(ma, typed.ma);
-    splitCells(am, typed.am);
+    const int maCells = splitCells(r.ma, typed.ma);
+    splitCells(r.am, typed.am);
     std::optional<int> runCount;
-    if (countOption->count() > 0)
-        runCount = count;
-    else if (ownCells)
+    if (countGiven_)
+        runCount = r.count;
+    else if (ownCells_)
         runCount = maCells;
-    if (runCount && (*runCount < MinFlights || *runCount > MaxFlights))
-        return usageError(countRange() + std::to_string(*runCount));
+    if (runCount && (*runCount < MinFlights || *runCount > MaxFlights)) {
+        // "1,2" where the decimal separator is "." is one cell that was meant as two.
+        const bool commas = separator_ == "." && (r.ma + r.am).find(',') != std::string::npos;
+        return usageError(countRange() + std::to_string(*runCount) +
+                          (commas ? "; cells are separated by spaces, and the decimal separator here is '.'" : ""));
+    }
 
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
-    if (fileOption->count() > 0) {
+    if (fileGiven_) {
         // A file that cannot be opened is not a usage error: it is told like the window tells it.
-        const auto fileFault = [&](const timetablefile::FileError& fault) {
-            err << "mexico-cli: " << timetablefile::describe(fault, timetableFile) << '\n';
-            return 2;
-        };
-        const auto bytes = timetablefile::readFileBytes(timetableFile, timetablefile::MaxFileBytes);
+        std::variant<std::string, timetablefile::FileError> bytes;
+        if (r.timetableFile == "-") {
+            std::string read(timetablefile::MaxFileBytes + 1, '\0');
+            in_.read(read.data(), static_cast<std::streamsize>(read.size()));
+            read.resize(static_cast<std::size_t>(in_.gcount()));
+            bytes = read.empty() ? decltype(bytes)(timetablefile::FileError{0, "файл пуст", timetablefile::FileError::Empty})
+                                 : decltype(bytes)(std::move(read));
+        } else {
+            bytes = timetablefile::readFileBytes(r.timetableFile, timetablefile::MaxFileBytes);
+        }
         if (const auto* fault = std::get_if<timetablefile::FileError>(&bytes))
-            return fileFault(*fault);
-        const auto opened = timetablefile::readTimetable(std::get<std::string>(bytes), decimalSeparator);
+            return fileError(*fault, r.timetableFile);
+        const auto opened = timetablefile::readTimetable(std::get<std::string>(bytes), separator_);
         if (const auto* fault = std::get_if<timetablefile::FileError>(&opened))
-            return fileFault(*fault);
+            return fileError(*fault, r.timetableFile);
         enterTimetable(std::get<TypedTimetable>(opened), window.EditKol, window.GridMA, window.GridAM);
-    } else if (ownCells) {
+    } else if (ownCells_) {
         enterTimetable(typed, window.EditKol, window.GridMA, window.GridAM);
     } else {
-        loadDefaultTimetable(window.EditKol, window.GridMA, window.GridAM, decimalSeparator);
+        if (inputHoldsData_)
+            err_ << "mexico-cli: warning: standard input was not read; the built-in timetable was used "
+                    "(give --file - or --jsonl to read it)\n";
+        loadDefaultTimetable(window.EditKol, window.GridMA, window.GridAM, separator_);
     }
     if (runCount)
         window.EditKol.setText(std::to_string(*runCount));
 
     RunState state;
-    RunControls controls = window.controls(decimalSeparator);
+    RunControls controls = window.controls(separator_);
     const RunOutcome outcome = BtnStartClick(state, controls);
     if (const auto* badCount = std::get_if<InvalidCount>(&outcome))
         return usageError(countRange() + badCount->text);
@@ -178,23 +324,24 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
         // The message, and the cell and reason the window's status line gives.
         const auto& invalid = std::get<InvalidTimetable>(outcome);
         const TextGrid& grid = invalid.timetable == Direction::MexicoAcapulco ? window.GridMA : window.GridAM;
-        const std::string reason = refusalText(invalid, grid.cell(invalid.col, 1), decimalSeparator);
-        err << invalidTimetableMessage() << ": " << reason << '\n';
-        if (format == "json") {
+        const std::string reason = refusalText(invalid, grid.cell(invalid.col, 1), separator_);
+        if (r.format == "json") {
             std::string line;
-            cli::appendErrorJson(line, 0, invalidTimetableMessage(), &invalid);
+            cli::appendErrorJson(line, cli::codeOf(invalid.reason), invalidTimetableMessage(), {}, &invalid);
             out << line << '\n';
         }
-        return 1;
+        return error(cli::codeOf(invalid.reason), invalidTimetableMessage() + ": " + reason);
     }
-    if (format == "json") {
+    if (r.format == "json") {
         std::string line;
-        cli::appendResultJson(line, state, *summary);
+        cli::appendResultJson(line, state, *summary, typedTimetable(window.EditKol, window.GridMA, window.GridAM));
         out << line << '\n';
-    } else if (format == "csv") {
+    } else if (r.format == "csv") {
         out << timetablefile::writeResults(state, *summary);
     } else {
         cli::printText(out, window, state.FlightCount);
+        if (summary->smallestTotal < state.BestTotal)
+            out << smallestTotalNote(summary->smallestTotal) << '\n';
     }
     return 0;
 }
@@ -202,11 +349,11 @@ int runCommand(const std::vector<std::string>& arguments, const std::string& dec
 } // namespace
 
 int runMexicoCli(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
-                 std::ostream& out, std::ostream& err, bool flushEachLine)
+                 std::ostream& out, std::ostream& err, bool flushEachLine, bool inputHoldsData)
 {
     int status = 0;
     try {
-        status = runCommand(arguments, decimalSeparator, in, out, err, flushEachLine);
+        status = Command(decimalSeparator, in, err, flushEachLine, inputHoldsData).run(arguments, out);
     } catch (const std::bad_alloc&) {
         err << OutOfMemoryMessage; // a literal: nothing more to allocate
         return 2;
@@ -219,7 +366,7 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
     }
     if (!out) {
         const int error = errno;
-        err << "mexico-cli: не удалось записать результаты"
+        err << "mexico-cli: write_failed: не удалось записать результаты"
             << (error ? ": " + timetablefile::systemErrorText(error) : std::string()) << '\n';
         return 2;
     }

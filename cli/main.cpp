@@ -25,21 +25,25 @@ int run(int argc, char* argv[])
     // A batch feeding another program through a pipe hands over each line as it is done.
     struct stat output {};
     const bool toPipe = fstat(1, &output) == 0 && S_ISFIFO(output.st_mode);
+    struct stat input {};
+    const bool inputHoldsData = fstat(0, &input) == 0 && (S_ISFIFO(input.st_mode) || S_ISREG(input.st_mode));
 
 #ifndef _WIN32
     // Results written to a closed standard output would be lost without a word.
     if (fcntl(1, F_GETFD) < 0) {
-        std::cerr << "mexico-cli: стандартный вывод закрыт — результаты некуда записать\n";
+        std::cerr << "mexico-cli: write_failed: стандартный вывод закрыт — результаты некуда записать\n";
         return 2;
     }
 #endif
     const int status =
-        runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe);
+        runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe,
+                     inputHoldsData);
 #ifndef _WIN32
     // The last data reach the file only when it is closed (on some file systems, only then does
     // a full disk or a quota show).
     if (status != 2 && ::close(1) != 0) {
-        std::cerr << "mexico-cli: не удалось записать результаты: " << timetablefile::systemErrorText(errno) << '\n';
+        std::cerr << "mexico-cli: write_failed: не удалось записать результаты: " << timetablefile::systemErrorText(errno)
+                  << '\n';
         return 2;
     }
 #endif

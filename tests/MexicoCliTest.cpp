@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -61,9 +63,25 @@ TEST(MexicoCli, DefaultTimetableAsJson)
     std::vector<std::string> keys;
     for (const auto& item : parsed.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"bestPairing", "bestTotal", "columns", "diagonal", "firstColumn",
-                                              "flightCount", "pairs", "smallestTotal", "total", "waitMatrix"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"bestPairing", "bestTotal", "columns", "crews", "departuresAM",
+                                              "departuresMA", "diagonal", "firstColumn", "flightCount", "pairs",
+                                              "schemaVersion", "smallestTotal", "total", "waitMatrix"}));
     expectResult(parsed, expected::DefaultTimetable);
+    EXPECT_EQ(parsed["schemaVersion"], 1);
+    EXPECT_EQ(parsed["departuresMA"], json::parse("[360, 450, 690, 1140, 1470]"));
+    EXPECT_EQ(parsed["departuresAM"], json::parse("[330, 540, 900, 1110, 1440]"));
+    // Crews in the pairs grid's order: crew 1 is "d, 1" (based in Mexico City, flight ma4 at
+    // 19:00, back on am1 at 5:30 next day); crew 2 is "2, e" (based in Acapulco).
+    EXPECT_EQ(parsed["crews"][0], json::parse(R"({"base": "mexico", "wait": 270, "waitsIn": "acapulco",
+        "first": {"flight": "ma4", "name": "d", "departure": 1140, "hours": "19"},
+        "second": {"flight": "am1", "name": "1", "departure": 1770, "hours": "5.5"}})"));
+    EXPECT_EQ(parsed["crews"][1]["base"], "acapulco");
+    EXPECT_EQ(parsed["crews"][1]["first"]["flight"], "am2");
+    EXPECT_EQ(parsed["crews"][1]["second"]["name"], "e");
+    EXPECT_EQ(parsed["crews"].size(), 5u);
+    // Each crew's pair and wait are the pairs grid's and the matrix's.
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(parsed["crews"][i]["wait"], parsed["waitMatrix"][i][parsed["bestPairing"][i].get<int>()]);
 }
 
 TEST(MexicoCli, GivenTimetablesAndCount)
@@ -126,11 +144,12 @@ TEST(MexicoCli, TimetableFilesAndFormats)
     // Faults of the file system in the window's Russian words, and no usage hint after them.
     const std::string folder = std::string(TEST_DATA_DIR);
     const std::pair<std::vector<std::string>, std::string> faults[] = {
-        {{"--file", "/nonexistent/t.csv"}, "Не удаётся открыть «/nonexistent/t.csv»: файл не найден\n"},
-        {{"--file", folder}, "Не удаётся открыть «" + folder + "»: это папка, а не файл\n"},
-        {{"--file", "/dev/null"}, "Не удаётся открыть «/dev/null»: это не обычный файл, а канал или устройство\n"},
-        {{"--jsonl", "/nonexistent/t.jsonl"}, "Не удаётся открыть «/nonexistent/t.jsonl»: файл не найден\n"},
-        {{"--jsonl", folder}, "Не удаётся открыть «" + folder + "»: это папка, а не файл\n"},
+        {{"--file", "/nonexistent/t.csv"}, "file_not_found: Не удаётся открыть «/nonexistent/t.csv»: файл не найден\n"},
+        {{"--file", folder}, "is_a_folder: Не удаётся открыть «" + folder + "»: это папка, а не файл\n"},
+        {{"--file", "/dev/null"},
+         "not_a_regular_file: Не удаётся открыть «/dev/null»: это не обычный файл, а канал или устройство\n"},
+        {{"--jsonl", "/nonexistent/t.jsonl"}, "file_not_found: Не удаётся открыть «/nonexistent/t.jsonl»: файл не найден\n"},
+        {{"--jsonl", folder}, "is_a_folder: Не удаётся открыть «" + folder + "»: это папка, а не файл\n"},
     };
     for (const auto& [arguments, says] : faults) {
         const CliResult fault = runCli(arguments);
@@ -147,13 +166,13 @@ TEST(MexicoCli, InvalidTimetableAndUsageErrors)
     // batch's error object without a line number.
     const CliResult invalid = runCli({"--ma", "6 x", "--am", "5 9"});
     EXPECT_EQ(invalid.status, 1);
-    EXPECT_EQ(invalid.err, "Введено некорректное расписание: Расписание Мехико-Аккапулько, рейс 2: «x» — не число "
-                           "часов (десятичный разделитель здесь «.»)\n");
+    EXPECT_EQ(invalid.err, "mexico-cli: cell_not_a_number: Введено некорректное расписание: Расписание "
+                           "Мехико-Аккапулько, рейс 2: «x» — не число часов (десятичный разделитель здесь «.»)\n");
     EXPECT_TRUE(invalid.out.empty());
     const CliResult invalidJson = runCli({"--json", "--ma", "6 7", "--am", "5 1e9"});
     EXPECT_EQ(invalidJson.status, 1);
-    EXPECT_EQ(invalidJson.parsed(), json::parse(R"({"error": "Введено некорректное расписание",
-        "cell": {"timetable": "am", "column": 1, "reason": "beyond the time limit"}})"));
+    EXPECT_EQ(invalidJson.parsed(), json::parse(R"({"code": "cell_beyond_limit", "error": "Введено некорректное расписание",
+        "cell": {"timetable": "am", "column": 1, "flight": "am2", "reason": "beyond the time limit"}})"));
     EXPECT_NE(invalidJson.err.find("рейс b: время за пределами"), std::string::npos) << invalidJson.err;
 
     EXPECT_EQ(runCli({"--ma", "6 7", "--count", "3", "--am", "5 9"}).status, 1); // a missing cell is blank
@@ -186,26 +205,30 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
     struct Line {
         std::string text;
         std::string error; // empty for a result
+        std::string code;
     };
     const std::vector<Line> lines = {
-        {R"({"ma": [18.5, 19, 20.5], "am": ["7.5", "10.5", 22]})", ""},
-        {R"({"ma": ["6", "7.5", "11.5", "19", "24.5", "x"], "am": ["5.5", "9", "15", "18.5", "24"], "count": 5})", ""},
-        {R"({"ma": [1, 2], "am": ["x", "y"]})", "Введено некорректное расписание"},
-        {"not json", "not JSON"},
-        {"", "not JSON"},
-        {"[1, 2]", "not a JSON object"},
-        {R"({"ma": [1, 2]})", "no \"am\" list"},
-        {R"({"ma": [1, 2], "am": [3, 4], "count": 16})", "\"count\" must be an integer from 2 to 15"},
-        {R"({"ma": [1, 2], "am": [3, 4], "count": 1})", "\"count\" must be an integer from 2 to 15"},
-        {R"({"ma": [1, 2], "am": [3, null]})", "cell 2 of \"am\" is neither a string nor a number"},
-        {R"({"ma": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16], "am": []})", "\"ma\" has more than 15 cells"},
-        {R"({"ma": [1, 2], "am": [3, 4], "AM": [5]})", "unknown key \"AM\""},
-        {"{\"ma\": [\"\xff\"], \"am\": []}", "not JSON"},
-        {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", ""},
+        {R"({"ma": [18.5, 19, 20.5], "am": ["7.5", "10.5", 22]})", "", ""},
+        {R"({"ma": ["6", "7.5", "11.5", "19", "24.5", "x"], "am": ["5.5", "9", "15", "18.5", "24"], "count": 5})", "", ""},
+        {R"({"ma": [1, 2], "am": ["x", "y"]})", "Введено некорректное расписание", "cell_not_a_number"},
+        {"not json", "not JSON: parse error at line 4,", "not_json"},
+        {"[1, 2]", "not a JSON object", "not_object"},
+        {R"({"ma": [1, 2]})", "no \"am\" list", "not_object"},
+        {R"({"ma": [1, 2], "am": [3, 4], "count": 16})", "\"count\" must be an integer from 2 to 15", "bad_count"},
+        {R"({"ma": [1, 2], "am": [3, 4], "count": 1})", "\"count\" must be an integer from 2 to 15", "bad_count"},
+        {R"({"ma": [1, 2], "am": [3, null]})", "cell am2 is neither a string nor a number", "not_object"},
+        {R"({"ma": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16], "am": []})", "\"ma\" has more than 15 cells", "bad_count"},
+        {R"({"ma": [1, 2], "am": [3, 4], "AM": [5]})", "unknown key \"AM\"", "unknown_key"},
+        {"{\"ma\": [\"\xff\"], \"am\": []}", "not JSON", "not_json"},
+        {R"({"ma": [1, 2], "am": ["", 4]})", "Введено некорректное расписание", "cell_blank"},
+        {R"({"id": {"student": "s013", "try": [1, 2]}, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
+        {R"({"ma": [1, "x"], "am": [3, 4], "id": 7})", "Введено некорректное расписание", "cell_not_a_number"},
+        {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
     };
+    // A blank line, here the fifth, gives nothing but still counts.
     std::string input;
-    for (const Line& line : lines)
-        input += line.text + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        input += lines[i].text + (i == 3 ? "\n \r\n" : "\n");
     const CliResult result = runCli({"--jsonl"}, ".", input);
     EXPECT_EQ(result.status, 1);
 
@@ -216,14 +239,20 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
     ASSERT_EQ(objects.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i].text);
-        EXPECT_EQ(objects[i]["line"], i + 1);
+        EXPECT_EQ(objects[i]["line"], i < 4 ? i + 1 : i + 2);
         if (lines[i].error.empty())
             EXPECT_FALSE(objects[i].contains("error")) << objects[i].dump();
         else
             EXPECT_NE(objects[i].value("error", "").find(lines[i].error), std::string::npos) << objects[i].dump();
+        EXPECT_EQ(objects[i].value("code", ""), lines[i].code);
     }
     expectResult(objects[0], three);
-    EXPECT_EQ(objects[2]["cell"], (json{{"timetable", "am"}, {"column", 0}, {"reason", "not a number"}}));
+    EXPECT_EQ(objects[2]["cell"], (json{{"timetable", "am"}, {"column", 0}, {"flight", "am1"}, {"reason", "not a number"}}));
+    // An id comes back unchanged, on results and errors alike; lines without one have none.
+    EXPECT_EQ(objects[13]["id"], json::parse(R"({"student": "s013", "try": [1, 2]})"));
+    expectResult(objects[13], three);
+    EXPECT_EQ(objects[14]["id"], 7);
+    EXPECT_FALSE(objects[0].contains("id"));
 }
 
 TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
@@ -251,8 +280,66 @@ TEST(MexicoCliBatch, OverlongLineIsReportedAndSkipped)
                               R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})" + "\n";
     const CliResult result = runCli({"--jsonl", "-"}, ".", input);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find(R"({"error":"line longer than 1 MiB","line":1})"), std::string::npos);
+    EXPECT_NE(result.out.find(R"({"code":"line_too_long","error":"line longer than 1 MiB","line":1})"), std::string::npos);
     EXPECT_NE(result.out.find(R"("line":2,)"), std::string::npos);
+}
+
+// What scripts lean on: options that say what is missing, one answer under any locale, files
+// from standard input, output written whole, and a word when standard input goes unread.
+TEST(MexicoCli, ScriptingConventions)
+{
+    const CliResult onlyAm = runCli({"--am", "5 6"});
+    EXPECT_EQ(onlyAm.status, 2);
+    EXPECT_NE(onlyAm.err.find("usage: --ma is missing"), std::string::npos) << onlyAm.err;
+    const CliResult commas = runCli({"--ma", "1,2", "--am", "3 4"});
+    EXPECT_EQ(commas.status, 2);
+    EXPECT_NE(commas.err.find("cells are separated by spaces"), std::string::npos) << commas.err;
+
+    // --decimal-point overrides the locale's separator, for reading and for the hours written.
+    const expected::Run& three = expected::ThreeFlights;
+    for (const char* locale : {".", ","}) {
+        const CliResult pointed = runCli({"--json", "--decimal-point", ",", "--ma", "18,5 19 20,5", "--am", "7,5 10,5 22"}, locale);
+        EXPECT_EQ(pointed.status, 0) << pointed.err;
+        EXPECT_EQ(pointed.parsed()["bestTotal"], three.total);
+        EXPECT_EQ(pointed.parsed()["crews"][0]["first"]["hours"], "7,5");
+    }
+    EXPECT_EQ(runCli({"--decimal-point", ";"}).status, 2);
+    const CliResult batchComma = runCli({"--jsonl", "--decimal-point", ","}, ".", R"({"ma": ["18,5", 19, 20.5], "am": [7.5, 10.5, 22]})");
+    EXPECT_EQ(batchComma.status, 0) << batchComma.out;
+
+    // A timetable file from standard input.
+    std::ifstream saved(std::string(TEST_DATA_DIR) + "/three-flights.csv", std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
+    const CliResult piped = runCli({"--file", "-", "--json"}, ".", file);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.parsed()["bestTotal"], three.total);
+    EXPECT_EQ(runCli({"--file", "-"}, ".", "").err.rfind("mexico-cli: file_empty: ", 0), 0u);
+
+    // -o writes the results to a file, and nothing to standard output.
+    const std::string output = ::testing::TempDir() + "/mexico-results.json";
+    const CliResult written = runCli({"--json", "-o", output});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(written.out.empty());
+    std::ifstream result(output);
+    EXPECT_EQ(json::parse(result)["bestTotal"], expected::DefaultTimetable.total);
+    const CliResult nowhere = runCli({"--json", "-o", "/nonexistent/folder/r.json"});
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_EQ(nowhere.err.rfind("mexico-cli: write_failed: ", 0), 0u) << nowhere.err;
+
+    // The built-in timetable with data waiting on standard input: results, and a warning.
+    std::istringstream in("{\"ma\": [1, 2]}\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runMexicoCli({"mexico-cli", "--json"}, ".", in, out, err, false, true), 0);
+    EXPECT_NE(err.str().find("warning: standard input was not read"), std::string::npos);
+
+    // Help lines: each option, its value's name, then its description; every exit status named.
+    const std::string help = runCli({"--help"}).out;
+    EXPECT_EQ(help.find("Excludes"), std::string::npos) << help;
+    EXPECT_EQ(help.find("{text,json,csv}"), std::string::npos);
+    EXPECT_NE(help.find("--count N"), std::string::npos);
+    for (const char* status : {"0 results", "1 invalid timetable", "2 usage error"})
+        EXPECT_NE(help.find(status), std::string::npos) << status;
 }
 
 } // namespace

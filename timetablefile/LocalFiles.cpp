@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -53,19 +54,13 @@ FileError::Kind kindOf(int error)
     }
 }
 
-// Closes `fd` when the scope ends, unless told it is closed already.
+// Closes `fd` when the scope ends.
 struct OpenFile {
     int fd = -1;
     ~OpenFile()
     {
         if (fd >= 0)
             ::close(fd);
-    }
-    int release()
-    {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing);
     }
 };
 
@@ -179,66 +174,121 @@ std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& 
     return bytes;
 }
 
-std::optional<FileError> saveWhole(const std::filesystem::path& path, std::string_view bytes, const WriteChunk& write)
+namespace {
+
+FileError writeFault(int error)
 {
-    const auto failed = [](int error) {
-        return FileError{0, systemErrorText(error), error == ENOENT || error == ENOTDIR ? FileError::NotFound
-                                                                                         : FileError::WriteFailed};
-    };
+    return FileError{0, systemErrorText(error),
+                     error == ENOENT || error == ENOTDIR ? FileError::NotFound : FileError::WriteFailed};
+}
+
+} // namespace
+
+std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& path, WriteChunk write)
+{
     std::error_code ignored;
-    const std::filesystem::path target =
+    std::filesystem::path target =
         std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored) : path;
     if (std::filesystem::is_directory(target, ignored))
         return FileError{0, "это папка, а не файл", FileError::Folder};
 
     // A new name beside the target, so the final rename stays within one file system.
     std::random_device random;
-    std::filesystem::path temporary;
-    OpenFile file;
-    for (int attempt = 0; file.fd < 0; ++attempt) {
-        temporary = target;
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path temporary = target;
         temporary += ".tmp-" + std::to_string(random() % 1000000000U);
-        file.fd = openPath(temporary, CreateFlags, newFileMode(target));
-        if (file.fd < 0 && (errno != EEXIST || attempt == 100))
-            return failed(errno);
-    }
-    const auto abandon = [&](int error) {
-        if (file.fd >= 0)
-            file.release();
-        std::filesystem::remove(temporary, ignored);
-        return failed(error);
-    };
+        const int fd = openPath(temporary, CreateFlags, newFileMode(target));
+        if (fd >= 0) {
+            NewFile file(std::move(target), std::move(temporary), fd, write ? std::move(write) : WriteChunk(systemWrite));
 #ifndef _WIN32
-    // umask may have narrowed the mode asked for; the old file's permissions are kept whole.
-    if (::fchmod(file.fd, static_cast<mode_t>(newFileMode(target))) != 0)
-        return abandon(errno);
+            // umask may have narrowed the mode asked for; the old file's permissions are kept whole.
+            if (::fchmod(fd, static_cast<mode_t>(newFileMode(file.target_))) != 0)
+                return *file.fail(errno);
 #endif
+            return file;
+        }
+        if (errno != EEXIST || attempt == 100)
+            return writeFault(errno);
+    }
+}
 
-    const WriteChunk& writeChunk = write ? write : WriteChunk(systemWrite);
+NewFile::NewFile(std::filesystem::path target, std::filesystem::path temporary, int fd, WriteChunk write)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), write_(std::move(write))
+{
+}
+
+NewFile::NewFile(NewFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(std::exchange(other.fd_, -1)),
+      write_(std::move(other.write_)), fault_(std::move(other.fault_)), committed_(std::exchange(other.committed_, true))
+{
+}
+
+NewFile::~NewFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+std::optional<FileError> NewFile::fail(int error)
+{
+    if (!fault_)
+        fault_ = writeFault(error);
+    return fault_;
+}
+
+std::optional<FileError> NewFile::write(std::string_view bytes)
+{
+    if (fault_)
+        return fault_;
     for (std::size_t done = 0; done < bytes.size();) {
-        const long written = writeChunk(file.fd, bytes.data() + done, bytes.size() - done);
+        const long written = write_(fd_, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return abandon(written == 0 ? ENOSPC : errno);
+            return fail(written == 0 ? ENOSPC : errno);
         done += static_cast<std::size_t>(written);
     }
-    if (syncFile(file.fd) != 0)
-        return abandon(errno);
-    if (file.release() != 0)
-        return abandon(errno);
-    std::filesystem::rename(temporary, target, ignored);
-    if (ignored)
-        return abandon(ignored.value());
+    return std::nullopt;
+}
+
+std::optional<FileError> NewFile::commit()
+{
+    if (fault_)
+        return fault_;
+    if (syncFile(fd_) != 0)
+        return fail(errno);
+    const int closing = std::exchange(fd_, -1);
+    if (::close(closing) != 0)
+        return fail(errno);
+    std::error_code renamed;
+    std::filesystem::rename(temporary_, target_, renamed);
+    if (renamed)
+        return fail(renamed.value());
+    committed_ = true;
 #ifndef _WIN32
     // The rename itself reaches the disk when the folder is synced.
-    if (const int folder = openPath(target.parent_path().empty() ? "." : target.parent_path(), O_RDONLY | O_CLOEXEC);
+    if (const int folder = openPath(target_.parent_path().empty() ? "." : target_.parent_path(), O_RDONLY | O_CLOEXEC);
         folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
 #endif
     return std::nullopt;
+}
+
+std::optional<FileError> saveWhole(const std::filesystem::path& path, std::string_view bytes, const WriteChunk& write)
+{
+    auto created = NewFile::create(path, write);
+    if (auto* fault = std::get_if<FileError>(&created))
+        return *fault;
+    NewFile& file = std::get<NewFile>(created);
+    if (auto fault = file.write(bytes))
+        return fault;
+    return file.commit();
 }
 
 } // namespace timetablefile

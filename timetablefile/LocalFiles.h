@@ -27,7 +27,39 @@ std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& 
 // fail.
 using WriteChunk = std::function<long(int fd, const char* data, std::size_t size)>;
 
-// Saves `bytes` as the file `path`, whole or not at all: they are written to a new file in the
+// A file being written in place of `path`, whole or not at all: the bytes go to a new file in
+// the same folder, which commit() syncs to the disk and only then renames over `path`, keeping
+// its permissions (a new file gets the usual ones). A symbolic link is followed, so the file it
+// points to is replaced. Until commit() succeeds, `path` is left as it was; a file never
+// committed is removed. For output whose length is not known beforehand.
+class NewFile {
+public:
+    // Opens the new file beside `path`, or says why it cannot (kind NotFound, Folder or
+    // WriteFailed). `write` defaults to the system's write().
+    static std::variant<NewFile, FileError> create(const std::filesystem::path& path, WriteChunk write = {});
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&&) = delete;
+    ~NewFile();
+
+    // Appends `bytes`; a failed write fails this and every later call. O(size of bytes).
+    std::optional<FileError> write(std::string_view bytes);
+    // Syncs, closes and renames the file over `path`. The first fault is returned, and then
+    // nothing has changed at `path`.
+    std::optional<FileError> commit();
+
+private:
+    NewFile(std::filesystem::path target, std::filesystem::path temporary, int fd, WriteChunk write);
+    std::optional<FileError> fail(int error);
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    WriteChunk write_;
+    std::optional<FileError> fault_;
+    bool committed_ = false;
+};
+
+// Saves `bytes` as the file `path`, whole or not at all, as NewFile does: they are written to a new file in the
 // same folder, synced to the disk, and only then renamed over `path`, keeping its permissions
 // (a new file gets the usual ones). Every failed write, sync, close or rename fails the save:
 // the new file is removed and `path` is left as it was. Returns the fault (kind WriteFailed or

@@ -390,7 +390,8 @@ std::string writeResults(const pairing::RunState& state, const pairing::RunSumma
     // A total that is not the smallest says so, as the window's status line does.
     if (summary.smallestTotal < state.BestTotal)
         csv += csvField(pairing::smallestTotalNote(summary.smallestTotal)) + "\r\n";
-    return csv;
+    // The total as a number, for a spreadsheet or a script to compute with.
+    return csv + csvField("Суммарное время ожидания, мин") + ',' + std::to_string(state.BestTotal) + "\r\n";
 }
 
 } // namespace timetablefile

@@ -106,7 +106,8 @@ std::string describe(const FileError& error, std::string_view fileName);
 
 // The results of a completed run as CSV, laid out as the window shows them: the waiting-time
 // matrix with its flight names, the pairs under their headings, the total line, and, when the
-// total shown is not the smallest, a line "Минимально возможное: …" after it.
+// total shown is not the smallest, a line "Минимально возможное: …" after it; last, the total in
+// minutes as a number.
 std::string writeResults(const pairing::RunState& state, const pairing::RunSummary& summary);
 
 } // namespace timetablefile

@@ -261,7 +261,9 @@ TEST_F(WindowTest, ExportAndPrintTheResults)
     ASSERT_TRUE(form.files().exportResults(folder.filePath("larger.csv")));
     QFile larger(folder.filePath("larger.csv"));
     ASSERT_TRUE(larger.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(larger.readAll()).endsWith(QString::fromUtf8("Суммарное время ожидания,3000=50 часа(ов)\r\n") + note + "\r\n"));
+    EXPECT_TRUE(QString::fromUtf8(larger.readAll())
+                    .endsWith(QString::fromUtf8("Суммарное время ожидания,3000=50 часа(ов)\r\n") + note +
+                              QString::fromUtf8("\r\n\"Суммарное время ожидания, мин\",3000\r\n")));
 
     setTimetable("5", {"x"}, {});
     MessageCatcher message;
