@@ -1,7 +1,8 @@
 // Fuzzes the command line's batch of JSON lines through its real line handling. Input: byte 0
 // picks the decimal separator ("," when it is a comma, "." otherwise); the rest is the batch's
-// input, any bytes. Every input line must give exactly one output line, in order: a JSON object
-// with its line number and either results or an error, never a crash or a lost line.
+// input, any bytes. Every input line that is not blank must give exactly one output line, in
+// order, numbered as its input line: a JSON object with either results or an error with its
+// code; a blank line gives none. Never a crash or a lost line.
 
 #include "FuzzCheck.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -19,27 +21,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string separator = data[0] == ',' ? "," : ".";
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::int64_t inputLines = std::count(input.begin(), input.end(), '\n');
-    if (!input.empty() && input.back() != '\n')
-        ++inputLines;
+    // The numbers of the lines that ask something: all but the blank ones (spaces, tabs, CR).
+    std::vector<std::int64_t> asking;
+    std::istringstream lines(input);
+    std::int64_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            asking.push_back(number);
+    }
 
     std::istringstream in(input);
     std::ostringstream out;
     const bool anyFailed = cli::runBatch(in, out, separator, false);
 
     std::istringstream written(out.str());
-    std::int64_t outputLines = 0;
+    std::size_t outputLines = 0;
     bool sawError = false;
-    for (std::string line; std::getline(written, line);) {
-        ++outputLines;
+    for (std::string line; std::getline(written, line); ++outputLines) {
         const auto object = nlohmann::json::parse(line, nullptr, false);
         check(object.is_object());
-        check(object.value("line", std::int64_t{0}) == outputLines);
+        check(outputLines < asking.size() && object.value("line", std::int64_t{0}) == asking[outputLines]);
         const bool isError = object.contains("error");
-        check(isError ? object["error"].is_string() : object.contains("bestTotal") && object.contains("pairs"));
+        check(isError ? object["error"].is_string() && object["code"].is_string()
+                      : object.contains("bestTotal") && object.contains("crews"));
         sawError = sawError || isError;
     }
-    check(outputLines == inputLines);
+    check(outputLines == asking.size());
     check(anyFailed == sawError);
     return 0;
 }

@@ -19,6 +19,7 @@ packages=(
   xvfb xauth x11-utils xdotool xclip  # a real X server, keys and clipboard for the window smoke test
   poppler-utils                  # pdftotext: the test of the printed page
   dpkg-dev help2man desktop-file-utils appstream lintian  # packages, manual pages and their checks
+  bash-completion pkg-config     # where the command line's bash completion is installed
   qt6-translations-l10n          # Qt's own texts (OK, edit menus) in the system language
   qt6-svg-dev                    # Qt SVG: saving the rotation chart as SVG
   fonts-dejavu-core fonts-liberation  # sans fonts for the window's Latin and Cyrillic texts

@@ -177,9 +177,7 @@ TEST_F(WindowTest, UnsavedChangesAreNeverLostWithoutAQuestion)
         EXPECT_TRUE(question.seen);
         EXPECT_EQ(question.buttons.size(), 3);
         // Qt's standard buttons speak Russian like the question, whatever the system's language.
-        QStringList captions;
-        for (const QAbstractButton* button : question.buttons)
-            captions << button->text().remove('&');
+        QStringList captions = question.buttonTexts;
         captions.sort();
         EXPECT_EQ(captions, (QStringList{QString::fromUtf8("Не сохранять"), QString::fromUtf8("Отмена"),
                                          QString::fromUtf8("Сохранить")}));

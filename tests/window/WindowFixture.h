@@ -79,7 +79,8 @@ public:
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton*> buttons;
+    QList<QAbstractButton*> buttons; // gone once the box is answered: count them, no more
+    QStringList buttonTexts;
     QWidget* owner = nullptr;
 
 private:
@@ -96,6 +97,8 @@ private:
         text = box->text();
         icon = box->icon();
         buttons = box->buttons();
+        for (const QAbstractButton* button : buttons)
+            buttonTexts << button->text().remove('&');
         owner = box->parentWidget();
         box->button(reply_)->click();
     }
