@@ -1,0 +1,416 @@
+#include "Planner.h"
+
+#include "pairing/Hours.h"
+#include "pairing/PairingSearch.h"
+#include "pairing/WaitMatrices.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+
+namespace planner {
+
+using pairing::Direction;
+using pairing::MaxFlights;
+
+namespace {
+
+// A cell no crew can fly, priced so that a pairing uses one only when every pairing must: n
+// such cells outweigh any total of admissible waits, and the sum still fits 32 bits.
+constexpr std::int32_t Forbidden = 100'000'000;
+
+// The timetable in departure order and where each column as typed went.
+struct Ordered {
+    pairing::Timetable timetable;
+    std::array<int, MaxFlights> placeMA{}; // column as typed -> place in departure order
+    std::array<int, MaxFlights> placeAM{};
+    std::array<int, MaxFlights> columnMA{}; // place -> column as typed
+    std::array<int, MaxFlights> columnAM{};
+};
+
+Ordered ordered(const Departures& departures)
+{
+    const int n = departures.count;
+    Ordered result;
+    result.timetable.FlightCount = n;
+    const auto sortDirection = [n](const std::array<std::int32_t, MaxFlights>& minutes, std::array<std::int32_t, MaxFlights>& out,
+                                   std::array<int, MaxFlights>& place, std::array<int, MaxFlights>& column) {
+        std::iota(column.begin(), column.begin() + n, 0);
+        std::stable_sort(column.begin(), column.begin() + n, [&](int a, int b) { return minutes[a] < minutes[b]; });
+        for (int i = 0; i < n; ++i) {
+            out[i] = minutes[column[i]];
+            place[column[i]] = i;
+        }
+    };
+    sortDirection(departures.ma, result.timetable.DeparturesMA, result.placeMA, result.columnMA);
+    sortDirection(departures.am, result.timetable.DeparturesAM, result.placeAM, result.columnAM);
+    return result;
+}
+
+bool withinLimits(const Departures& departures)
+{
+    for (int i = 0; i < departures.count; ++i)
+        if (std::abs(departures.ma[i]) > pairing::MaxAbsMinutes || std::abs(departures.am[i]) > pairing::MaxAbsMinutes)
+            return false;
+    return true;
+}
+
+// The Start run's matrix of the timetable in departure order, and its first column.
+struct Matrix {
+    Ordered order;
+    pairing::WaitTable wait{};
+    std::int32_t firstColumn = 0;
+};
+
+std::optional<Matrix> matrixOf(const Departures& departures)
+{
+    assert(departures.count >= pairing::MinFlights && departures.count <= MaxFlights);
+    if (!withinLimits(departures))
+        return std::nullopt;
+    Matrix matrix{ordered(departures), {}, 0};
+    const std::optional<pairing::LayoverMatrices> layovers = pairing::buildLayoverMatrices(matrix.order.timetable);
+    if (!layovers)
+        return std::nullopt;
+    pairing::combineWaits(*layovers, departures.count, matrix.wait);
+    matrix.firstColumn = layovers->FirstColumn;
+    return matrix;
+}
+
+// The Mexico City flight (column as typed) that matrix column `c` stands for.
+int mexicoColumn(const Matrix& matrix, int c, int n)
+{
+    return matrix.order.columnMA[(matrix.firstColumn + c) % n];
+}
+
+} // namespace
+
+std::string flightName(const Flight& flight)
+{
+    return (flight.direction == Direction::MexicoAcapulco ? "ma" : "am") + std::to_string(flight.column + 1);
+}
+
+std::optional<Flight> flightNamed(const std::string& name, int count)
+{
+    if (name.size() < 3 || name.size() > 4 || (name.rfind("ma", 0) != 0 && name.rfind("am", 0) != 0))
+        return std::nullopt;
+    const std::string digits = name.substr(2);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits[0] == '0')
+        return std::nullopt;
+    const int number = std::stoi(digits);
+    if (number < 1 || number > count)
+        return std::nullopt;
+    return Flight{name[0] == 'm' ? Direction::MexicoAcapulco : Direction::AcapulcoMexico, number - 1};
+}
+
+std::int32_t departureOf(const Departures& departures, const Flight& flight)
+{
+    return flight.direction == Direction::MexicoAcapulco ? departures.ma[flight.column] : departures.am[flight.column];
+}
+
+Departures moved(Departures departures, const Flight& flight, std::int32_t shift)
+{
+    (flight.direction == Direction::MexicoAcapulco ? departures.ma : departures.am)[flight.column] += shift;
+    return departures;
+}
+
+bool inDepartureOrder(const Departures& departures)
+{
+    return std::is_sorted(departures.ma.begin(), departures.ma.begin() + departures.count) &&
+           std::is_sorted(departures.am.begin(), departures.am.begin() + departures.count);
+}
+
+std::optional<PlannedPairing> plannerPairing(const Departures& departures)
+{
+    const int n = departures.count;
+    const std::optional<Matrix> matrix = matrixOf(departures);
+    if (!matrix)
+        return std::nullopt;
+    pairing::WaitTable costs = matrix->wait;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (costs[r][c] == 0)
+                costs[r][c] = Forbidden;
+    const pairing::SearchResult best = pairing::search(n, costs);
+    if (best.BestTotal >= static_cast<std::uint32_t>(Forbidden))
+        return std::nullopt;
+    PlannedPairing planned;
+    planned.total = best.BestTotal;
+    for (int r = 0; r < n; ++r)
+        planned.mexicoOf[matrix->order.columnAM[r]] = mexicoColumn(*matrix, best.BestPairing[r], n);
+    return planned;
+}
+
+std::optional<std::int64_t> plannerTotal(const Departures& departures)
+{
+    const auto planned = plannerPairing(departures);
+    return planned ? std::optional<std::int64_t>(planned->total) : std::nullopt;
+}
+
+std::optional<std::int64_t> pairingTotal(const Departures& departures, const std::array<int, MaxFlights>& mexicoOf)
+{
+    const int n = departures.count;
+    const std::optional<Matrix> matrix = matrixOf(departures);
+    if (!matrix)
+        return std::nullopt;
+    std::int64_t total = 0;
+    for (int am = 0; am < n; ++am) {
+        const int row = matrix->order.placeAM[am];
+        const int column = (matrix->order.placeMA[mexicoOf[am]] - matrix->firstColumn % n + n) % n;
+        const std::int32_t wait = matrix->wait[row][column];
+        if (wait == 0)
+            return std::nullopt;
+        total += wait;
+    }
+    return total;
+}
+
+WhatIf whatIf(const Departures& departures, int range, int step)
+{
+    assert(range >= 1 && range <= 720 && step >= 1 && step <= range);
+    const int n = departures.count;
+    WhatIf result;
+    result.range = range;
+    result.step = step;
+    const std::optional<PlannedPairing> now = plannerPairing(departures);
+    if (now)
+        result.total = now->total;
+    for (int shift = -(range / step) * step; shift <= range; shift += step)
+        result.shifts.push_back(shift);
+
+    std::vector<Flight> flights;
+    for (const Direction direction : {Direction::MexicoAcapulco, Direction::AcapulcoMexico})
+        for (int column = 0; column < n; ++column)
+            flights.push_back({direction, column});
+    for (const Flight& flight : flights) {
+        WhatIf::Row row{flight, departureOf(departures, flight), {}, 0, 0};
+        for (const std::int32_t shift : result.shifts)
+            row.totals.push_back(shift == 0 ? result.total : plannerTotal(moved(departures, flight, shift)));
+        // The stable range: minute by minute outward while the pairing of now stays optimal.
+        if (now) {
+            const auto holds = [&](std::int32_t shift) {
+                const Departures movedTimetable = moved(departures, flight, shift);
+                const auto kept = pairingTotal(movedTimetable, now->mexicoOf);
+                return kept && kept == plannerTotal(movedTimetable);
+            };
+            while (row.stableHigh < range && holds(row.stableHigh + 1))
+                ++row.stableHigh;
+            while (row.stableLow > -range && holds(row.stableLow - 1))
+                --row.stableLow;
+        }
+        for (std::size_t i = 0; i < result.shifts.size(); ++i) {
+            const auto& total = row.totals[i];
+            if (!total || (result.total && *total >= *result.total))
+                continue;
+            const std::int32_t shift = result.shifts[i];
+            const auto better = [&](const WhatIf::Move& best) {
+                if (*total != best.total)
+                    return *total < best.total;
+                if (std::abs(shift) != std::abs(best.shift))
+                    return std::abs(shift) < std::abs(best.shift);
+                return shift < best.shift; // flights come in order, so the first found wins later ties
+            };
+            if (!result.best || better(*result.best))
+                result.best = WhatIf::Move{flight, shift, *total};
+        }
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+namespace {
+
+// A candidate of improve(): the shift of every flight (Mexico City flights first) and its total.
+struct Candidate {
+    std::vector<std::int32_t> shifts;
+    std::optional<std::int64_t> total;
+    int movedFlights = 0;
+    std::int64_t movement = 0;
+};
+
+Departures apply(const Departures& departures, const std::vector<std::int32_t>& shifts)
+{
+    Departures result = departures;
+    for (int i = 0; i < departures.count; ++i) {
+        result.ma[i] += shifts[i];
+        result.am[i] += shifts[departures.count + i];
+    }
+    return result;
+}
+
+Candidate evaluate(const Departures& departures, std::vector<std::int32_t> shifts)
+{
+    Candidate candidate{std::move(shifts), std::nullopt, 0, 0};
+    candidate.total = plannerTotal(apply(departures, candidate.shifts));
+    for (const std::int32_t shift : candidate.shifts) {
+        candidate.movedFlights += shift != 0;
+        candidate.movement += std::abs(shift);
+    }
+    return candidate;
+}
+
+// Whether `a` is better than `b`: a total (any total beats none), then fewer flights moved,
+// then less movement.
+bool better(const Candidate& a, const Candidate& b)
+{
+    if (a.total.has_value() != b.total.has_value())
+        return a.total.has_value();
+    if (a.total && *a.total != *b.total)
+        return *a.total < *b.total;
+    if (a.movedFlights != b.movedFlights)
+        return a.movedFlights < b.movedFlights;
+    return a.movement < b.movement;
+}
+
+} // namespace
+
+Improvement improve(const Departures& departures, int window, int step, const std::vector<bool>& locked)
+{
+    assert(window >= 1 && window <= 720 && step >= 1 && step <= window);
+    const int n = departures.count;
+    const int flights = 2 * n;
+    assert(static_cast<int>(locked.size()) == flights);
+    std::vector<std::vector<std::int32_t>> choices(static_cast<std::size_t>(flights));
+    std::int64_t reach = 1;
+    for (int f = 0; f < flights; ++f) {
+        // Zero first, so that an unmoved flight is tried before any move of it.
+        choices[f].push_back(0);
+        if (!locked[f])
+            for (int k = 1; k * step <= window; ++k) {
+                choices[f].push_back(-k * step);
+                choices[f].push_back(k * step);
+            }
+        reach = std::min<std::int64_t>(reach * static_cast<std::int64_t>(choices[f].size()), ExhaustiveLimit + 1);
+    }
+
+    Improvement result;
+    Candidate best = evaluate(departures, std::vector<std::int32_t>(flights, 0));
+    result.before = best.total;
+    const auto consider = [&](Candidate candidate) {
+        if (better(candidate, best))
+            best = std::move(candidate);
+    };
+
+    if (reach <= ExhaustiveLimit) {
+        // Every timetable in reach, as an odometer over the flights' choices.
+        std::vector<std::size_t> digit(static_cast<std::size_t>(flights), 0);
+        std::vector<std::int32_t> shifts(static_cast<std::size_t>(flights), 0);
+        for (;;) {
+            int f = 0;
+            while (f < flights && ++digit[f] == choices[f].size()) {
+                digit[f] = 0;
+                shifts[f] = choices[f][0];
+                ++f;
+            }
+            if (f == flights)
+                break;
+            shifts[f] = choices[f][digit[f]];
+            consider(evaluate(departures, shifts));
+        }
+        result.proven = true;
+    } else {
+        // Single moves, then pairs of moves among the most promising flights, from the best so
+        // far; restarts from seeded random timetables in reach keep it from one valley.
+        std::mt19937 random(20261216);
+        const auto descend = [&](Candidate start) {
+            bool improved = true;
+            while (improved) {
+                improved = false;
+                for (int f = 0; f < flights; ++f)
+                    for (const std::int32_t shift : choices[f]) {
+                        if (shift == start.shifts[f])
+                            continue;
+                        std::vector<std::int32_t> shifts = start.shifts;
+                        shifts[f] = shift;
+                        Candidate candidate = evaluate(departures, shifts);
+                        if (better(candidate, start)) {
+                            start = std::move(candidate);
+                            improved = true;
+                        }
+                    }
+            }
+            // Two flights at once: each pair of flights, each moved one step either way.
+            for (int f = 0; f < flights; ++f)
+                for (int g = f + 1; g < flights; ++g)
+                    for (const int df : {-step, step})
+                        for (const int dg : {-step, step}) {
+                            std::vector<std::int32_t> shifts = start.shifts;
+                            shifts[f] += df;
+                            shifts[g] += dg;
+                            if (std::abs(shifts[f]) > window || std::abs(shifts[g]) > window || locked[f] || locked[g])
+                                continue;
+                            Candidate candidate = evaluate(departures, shifts);
+                            if (better(candidate, start))
+                                start = std::move(candidate);
+                        }
+            return start;
+        };
+        consider(descend(best));
+        for (int restart = 0; restart < 3; ++restart) {
+            std::vector<std::int32_t> shifts = best.shifts;
+            for (int f = 0; f < flights; ++f)
+                if (!locked[f] && random() % 4 == 0)
+                    shifts[f] = choices[f][random() % choices[f].size()];
+            consider(descend(evaluate(departures, shifts)));
+        }
+        // No pairing can wait less than the shortest admissible wait per crew.
+        result.proven = best.total && *best.total == static_cast<std::int64_t>(n) * pairing::MinLayover;
+    }
+
+    result.after = best.total;
+    result.timetable = apply(departures, best.shifts);
+    for (int f = 0; f < flights; ++f)
+        if (best.shifts[f] != 0) {
+            const Flight flight{f < n ? Direction::MexicoAcapulco : Direction::AcapulcoMexico, f % n};
+            result.moves.push_back({flight, departureOf(departures, flight), departureOf(result.timetable, flight)});
+        }
+    return result;
+}
+
+std::string hoursText(std::int32_t minutes, const std::string& decimalSeparator)
+{
+    assert(std::abs(minutes) <= pairing::MaxAbsMinutes);
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(minutes));
+    const std::string sign = minutes < 0 ? "-" : "";
+    std::int64_t scale = 1;
+    for (int decimals = 0; decimals <= 9; ++decimals, scale *= 10) {
+        const std::int64_t scaled = magnitude * scale / 60;
+        // Truncated first, then one unit further from zero, which truncation brings back: the
+        // conversion rounds 17.05 to the nearest 80-bit number, just below, and 60 times that
+        // truncates to 1022, so 1023 minutes are "17.06".
+        for (const std::int64_t value : {scaled, scaled + 1}) {
+            std::string digits = std::to_string(value / scale);
+            if (decimals > 0) {
+                std::string fraction = std::to_string(value % scale);
+                fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+                while (!fraction.empty() && fraction.back() == '0')
+                    fraction.pop_back();
+                if (!fraction.empty())
+                    digits += decimalSeparator + fraction;
+            }
+            const std::string text = sign + digits;
+            if (pairing::hoursToMinutes(text, decimalSeparator) == minutes)
+                return text;
+        }
+    }
+    assert(false && "nine decimals always suffice");
+    return sign + std::to_string(magnitude / 60);
+}
+
+std::variant<Departures, pairing::InvalidTimetable> readDepartures(const pairing::TypedTimetable& typed, int count,
+                                                                   const std::string& decimalSeparator)
+{
+    pairing::RunState state;
+    const pairing::RunOutcome outcome = pairing::computeRun(state, count, typed.ma, typed.am, decimalSeparator);
+    if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome))
+        return *invalid;
+    const pairing::Timetable& read = std::get<pairing::RunSummary>(outcome).timetable;
+    Departures departures;
+    departures.count = count;
+    departures.ma = read.DeparturesMA;
+    departures.am = read.DeparturesAM;
+    return departures;
+}
+
+} // namespace planner

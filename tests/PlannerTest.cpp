@@ -1,0 +1,227 @@
+#include "planner/Planner.h"
+
+#include "pairing/Hours.h"
+#include "pairing/StartRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+using namespace planner;
+using pairing::Direction;
+
+namespace {
+
+// The planner's total the long way: the timetable sorted and typed as hours, a whole Start run
+// for its matrix, then every pairing without a 0 cell.
+std::optional<std::int64_t> bruteForceTotal(const Departures& departures)
+{
+    const int n = departures.count;
+    pairing::TypedTimetable typed = pairing::TypedTimetable::blank();
+    std::vector<std::int32_t> ma(departures.ma.begin(), departures.ma.begin() + n);
+    std::vector<std::int32_t> am(departures.am.begin(), departures.am.begin() + n);
+    std::sort(ma.begin(), ma.end());
+    std::sort(am.begin(), am.end());
+    for (int i = 0; i < n; ++i) {
+        typed.ma[i] = hoursText(ma[i], ".");
+        typed.am[i] = hoursText(am[i], ".");
+    }
+    pairing::RunState state;
+    const auto outcome = pairing::computeRun(state, n, typed.ma, typed.am, ".");
+    if (!std::holds_alternative<pairing::RunSummary>(outcome))
+        return std::nullopt;
+    std::vector<int> columns(static_cast<std::size_t>(n));
+    std::iota(columns.begin(), columns.end(), 0);
+    std::optional<std::int64_t> best;
+    do {
+        std::int64_t total = 0;
+        bool flyable = true;
+        for (int r = 0; r < n && flyable; ++r) {
+            flyable = state.WaitMatrix[r][columns[r]] != 0;
+            total += state.WaitMatrix[r][columns[r]];
+        }
+        if (flyable && (!best || total < *best))
+            best = total;
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    return best;
+}
+
+Departures randomTimetable(int n, std::mt19937& random, int spread = 1440)
+{
+    Departures departures;
+    departures.count = n;
+    std::uniform_int_distribution<int> minute(0, spread);
+    for (int i = 0; i < n; ++i) {
+        departures.ma[i] = minute(random);
+        departures.am[i] = minute(random);
+    }
+    return departures;
+}
+
+Departures timetableOf(std::vector<double> maHours, std::vector<double> amHours)
+{
+    Departures departures;
+    departures.count = static_cast<int>(maHours.size());
+    for (std::size_t i = 0; i < maHours.size(); ++i) {
+        departures.ma[i] = static_cast<std::int32_t>(maHours[i] * 60);
+        departures.am[i] = static_cast<std::int32_t>(amHours[i] * 60);
+    }
+    return departures;
+}
+
+TEST(Planner, TotalIsTheBestPairingWithoutImpossiblePairs)
+{
+    std::mt19937 random(15);
+    int differing = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 2 + trial % 6;
+        // Half within a day, half over three days and unsorted, where 0 cells appear.
+        const Departures departures = randomTimetable(n, random, trial % 2 ? 1440 : 4320);
+        const auto expected = bruteForceTotal(departures);
+        EXPECT_EQ(plannerTotal(departures), expected) << trial;
+        if (const auto planned = plannerPairing(departures)) {
+            EXPECT_EQ(pairingTotal(departures, planned->mexicoOf), planned->total);
+        }
+        differing += expected.has_value();
+    }
+    EXPECT_GT(differing, 100);
+
+    // Unsorted as typed: Start's own pairing uses a pair no crew can fly; the planner's does not.
+    const Departures odd = timetableOf({11.5, 1.5, 20}, {17, 7.5, 7.5});
+    EXPECT_FALSE(inDepartureOrder(odd));
+    EXPECT_EQ(plannerTotal(odd), bruteForceTotal(odd));
+}
+
+TEST(Planner, WhatIfValuesAreThoseOfTheMovedTimetables)
+{
+    std::mt19937 random(19);
+    for (int trial = 0; trial < 12; ++trial) {
+        const Departures departures = randomTimetable(2 + trial % 4, random);
+        const WhatIf table = whatIf(departures, 60, 15);
+        ASSERT_EQ(table.shifts, (std::vector<std::int32_t>{-60, -45, -30, -15, 0, 15, 30, 45, 60}));
+        ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(2 * departures.count));
+        EXPECT_EQ(table.total, bruteForceTotal(departures));
+        for (const WhatIf::Row& row : table.rows) {
+            for (std::size_t i = 0; i < table.shifts.size(); ++i)
+                EXPECT_EQ(row.totals[i], bruteForceTotal(moved(departures, row.flight, table.shifts[i])))
+                    << flightName(row.flight) << " " << table.shifts[i];
+            // Within the stable range the pairing of now stays optimal; just beyond it, it does not.
+            EXPECT_LE(row.stableLow, 0);
+            EXPECT_GE(row.stableHigh, 0);
+            const auto planned = plannerPairing(departures);
+            if (!planned)
+                continue;
+            for (const std::int32_t edge : {row.stableLow, row.stableHigh}) {
+                const Departures at = moved(departures, row.flight, edge);
+                EXPECT_EQ(pairingTotal(at, planned->mexicoOf), plannerTotal(at));
+            }
+            if (row.stableHigh < 60) {
+                const Departures beyond = moved(departures, row.flight, row.stableHigh + 1);
+                EXPECT_NE(pairingTotal(beyond, planned->mexicoOf), plannerTotal(beyond));
+            }
+        }
+        // The best single move is the smallest total, strictly below now, by the tie rules.
+        std::optional<WhatIf::Move> expected;
+        for (const WhatIf::Row& row : table.rows)
+            for (std::size_t i = 0; i < table.shifts.size(); ++i) {
+                const auto& total = row.totals[i];
+                if (!total || (table.total && *total >= *table.total))
+                    continue;
+                const std::int32_t shift = table.shifts[i];
+                if (!expected || *total < expected->total ||
+                    (*total == expected->total && std::abs(shift) < std::abs(expected->shift)) ||
+                    (*total == expected->total && std::abs(shift) == std::abs(expected->shift) && shift < expected->shift))
+                    expected = WhatIf::Move{row.flight, shift, *total};
+            }
+        ASSERT_EQ(table.best.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(table.best->flight, expected->flight);
+            EXPECT_EQ(table.best->shift, expected->shift);
+            EXPECT_EQ(table.best->total, expected->total);
+        }
+    }
+}
+
+// n = 2 and 3 with a window of 30 and a step of 15: 625 and 15,625 timetables, all considered.
+TEST(Planner, ImproveFindsTheBestTimetableInReach)
+{
+    std::mt19937 random(23);
+    for (int trial = 0; trial < 6; ++trial) {
+        const int n = 2 + trial % 2;
+        const Departures departures = randomTimetable(n, random);
+        std::vector<bool> locked(static_cast<std::size_t>(2 * n), false);
+        if (trial >= 4)
+            locked[0] = true;
+        const Improvement found = improve(departures, 30, 15, locked);
+        EXPECT_TRUE(found.proven);
+        // Brute force: every combination of -30..30 in steps of 15.
+        std::optional<std::int64_t> best = bruteForceTotal(departures);
+        std::vector<int> digit(static_cast<std::size_t>(2 * n), 0);
+        for (bool more = true; more;) {
+            if (trial < 4 || digit[0] == 2) { // a locked flight stays where it is
+                Departures candidate = departures;
+                for (int i = 0; i < 2 * n; ++i)
+                    (i < n ? candidate.ma[i] : candidate.am[i - n]) += (digit[i] - 2) * 15;
+                const auto total = bruteForceTotal(candidate);
+                if (total && (!best || *total < *best))
+                    best = total;
+            }
+            int f = 0;
+            while (f < 2 * n && ++digit[f] == 5)
+                digit[f++] = 0;
+            more = f < 2 * n;
+        }
+        EXPECT_EQ(found.after, best) << trial;
+        EXPECT_EQ(found.before, bruteForceTotal(departures));
+        EXPECT_EQ(plannerTotal(found.timetable), found.after);
+        for (const Improvement::Move& move : found.moves) {
+            EXPECT_LE(std::abs(move.to - move.from), 30);
+            EXPECT_FALSE(trial >= 4 && move.flight == (Flight{Direction::MexicoAcapulco, 0}));
+        }
+    }
+}
+
+// The larger search: never worse than now or than the best single move, the same every time.
+TEST(Planner, ImproveBeyondExhaustiveIsDeterministicAndNoWorse)
+{
+    std::mt19937 random(29);
+    const Departures departures = randomTimetable(6, random);
+    const std::vector<bool> locked(12, false);
+    const Improvement first = improve(departures, 60, 5, locked);
+    const Improvement again = improve(departures, 60, 5, locked);
+    EXPECT_EQ(first.after, again.after);
+    EXPECT_EQ(first.moves.size(), again.moves.size());
+    const WhatIf single = whatIf(departures, 60, 5);
+    ASSERT_TRUE(first.after);
+    if (first.before) {
+        EXPECT_LE(*first.after, *first.before);
+    }
+    if (single.best) {
+        EXPECT_LE(*first.after, single.best->total);
+    }
+}
+
+TEST(Planner, HoursTextsReadBackToTheSameMinute)
+{
+    for (const char* separator : {".", ","})
+        for (std::int32_t minute = -1440; minute <= 2880; ++minute) {
+            const std::string text = hoursText(minute, separator);
+            ASSERT_EQ(pairing::hoursToMinutes(text, separator), minute) << text;
+        }
+    EXPECT_EQ(hoursText(450, "."), "7.5");
+    EXPECT_EQ(hoursText(440, ","), "7,34"); // 440.4 minutes, truncated to 440
+    EXPECT_EQ(hoursText(1023, "."), "17.06");  // 17.05 reads as 1022
+    EXPECT_EQ(hoursText(-30, "."), "-0.5");
+}
+
+TEST(Planner, FlightNames)
+{
+    EXPECT_EQ(flightName({Direction::MexicoAcapulco, 2}), "ma3");
+    EXPECT_EQ(flightNamed("am1", 5), (Flight{Direction::AcapulcoMexico, 0}));
+    for (const char* bad : {"ma0", "ma6", "xx1", "am", "ma01", "ma1x"})
+        EXPECT_FALSE(flightNamed(bad, 5)) << bad;
+}
+
+} // namespace
