@@ -2,10 +2,12 @@
 
 #include "Batch.h"
 #include "JsonOutput.h"
+#include "PlannerOutput.h"
 #include "TextOutput.h"
 
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
+#include "planner/Planner.h"
 #include "timetablefile/LocalFiles.h"
 #include "timetablefile/TimetableFile.h"
 
@@ -122,6 +124,12 @@ struct Request {
     std::string decimalPoint;
     std::string outputFile;
     std::string batchFile = "-";
+    bool whatIf = false;
+    int range = 60;
+    int step = 5;
+    bool improve = false;
+    int window = 30;
+    std::string locks;
 };
 
 class Command {
@@ -149,6 +157,7 @@ private:
     }
     int runBatch(std::ostream& out);
     int runOne(std::ostream& out);
+    int runPlanner(const RunSummary& run, std::ostream& out);
 
     std::string separator_;
     std::istream& in_;
@@ -187,14 +196,34 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
     auto* outputOption =
         app.add_option("-o,--output", r.outputFile, "Write the results to FILE, whole or not at all, instead of standard output.")
             ->type_name("FILE");
+    auto* whatIfOption = app.add_flag("--what-if", r.whatIf,
+                                      "Print the total if one departure moved: every flight, every shift k*step within "
+                                      "+-range, each flight's stable range and the best single move.");
+    auto* rangeOption = app.add_option("--range", r.range, "How far --what-if moves a departure, 1..720 minutes (default 60).")
+                            ->type_name("R");
+    auto* stepOption =
+        app.add_option("--step", r.step, "The step of --what-if and --improve, 1..range or 1..window minutes (default 5).")
+            ->type_name("S");
+    auto* improveOption = app.add_flag("--improve", r.improve,
+                                       "Print the best timetable within reach: each departure moved by k*step within "
+                                       "+-window, unless locked.");
+    auto* windowOption =
+        app.add_option("--window", r.window, "How far --improve may move a departure, 1..720 minutes (default 30).")
+            ->type_name("W");
+    auto* lockOption = app.add_option("--lock", r.locks, "Flights --improve leaves where they are, such as ma1,am3.")
+                           ->type_name("FLIGHTS");
     app.set_version_flag("--version", MEXICO_VERSION, "Print the version and exit.");
+    whatIfOption->excludes(improveOption);
+    rangeOption->needs(whatIfOption);
+    windowOption->needs(improveOption);
+    lockOption->needs(improveOption);
     fileOption->excludes(maOption)->excludes(amOption);
     jsonOption->excludes(formatOption);
     auto* batchOption = app.add_option("--jsonl", r.batchFile, "Run one timetable per JSON line of FILE (default: standard input).")
                             ->type_name("[FILE]")
                             ->expected(0, 1);
     batchOption->excludes(maOption)->excludes(amOption)->excludes(countOption)->excludes(jsonOption);
-    batchOption->excludes(fileOption)->excludes(formatOption);
+    batchOption->excludes(fileOption)->excludes(formatOption)->excludes(whatIfOption)->excludes(improveOption);
 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
@@ -223,6 +252,15 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
     if (ownCells_ && (maOption->count() == 0 || amOption->count() == 0))
         return usageError(maOption->count() == 0 ? "--ma is missing: give the Mexico City -> Acapulco departures too"
                                                  : "--am is missing: give the Acapulco -> Mexico City departures too");
+    if (r.whatIf && (r.range < 1 || r.range > 720))
+        return usageError("--range must be 1..720 minutes, not " + std::to_string(r.range));
+    if (r.improve && (r.window < 1 || r.window > 720))
+        return usageError("--window must be 1..720 minutes, not " + std::to_string(r.window));
+    if (stepOption->count() > 0 && !r.whatIf && !r.improve)
+        return usageError("--step goes with --what-if or --improve");
+    if ((r.whatIf || r.improve) && (r.step < 1 || r.step > (r.whatIf ? r.range : r.window)))
+        return usageError("--step must be 1.." + std::to_string(r.whatIf ? r.range : r.window) + " minutes, not " +
+                          std::to_string(r.step));
     countGiven_ = countOption->count() > 0;
     fileGiven_ = fileOption->count() > 0;
 
@@ -332,6 +370,8 @@ int Command::runOne(std::ostream& out)
         }
         return error(cli::codeOf(invalid.reason), invalidTimetableMessage() + ": " + reason);
     }
+    if (r.whatIf || r.improve)
+        return runPlanner(*summary, out);
     if (r.format == "json") {
         std::string line;
         cli::appendResultJson(line, state, *summary, typedTimetable(window.EditKol, window.GridMA, window.GridAM));
@@ -343,6 +383,52 @@ int Command::runOne(std::ostream& out)
         if (summary->smallestTotal < state.BestTotal)
             out << smallestTotalNote(summary->smallestTotal) << '\n';
     }
+    return 0;
+}
+
+int Command::runPlanner(const RunSummary& run, std::ostream& out)
+{
+    const Request& r = request_;
+    planner::Departures departures;
+    departures.count = run.timetable.FlightCount;
+    departures.ma = run.timetable.DeparturesMA;
+    departures.am = run.timetable.DeparturesAM;
+    const int n = departures.count;
+    if (!planner::inDepartureOrder(departures))
+        err_ << "mexico-cli: warning: the timetable is not in departure order; the planner works on it sorted\n";
+    if (r.whatIf) {
+        cli::printWhatIf(out, planner::whatIf(departures, r.range, r.step), n, r.format);
+        return 0;
+    }
+    std::vector<bool> locked(static_cast<std::size_t>(2 * n), false);
+    std::istringstream names(r.locks);
+    for (std::string name; std::getline(names, name, ',');) {
+        if (name.empty())
+            continue;
+        const std::optional<planner::Flight> flight = planner::flightNamed(name, n);
+        if (!flight)
+            return usageError("--lock: no flight \"" + name + "\" in a timetable of " + std::to_string(n) +
+                              " flights (ma1..ma" + std::to_string(n) + ", am1..am" + std::to_string(n) + ")");
+        locked[static_cast<std::size_t>((flight->direction == Direction::MexicoAcapulco ? 0 : n) + flight->column)] = true;
+    }
+    const planner::Improvement found = planner::improve(departures, r.window, r.step, locked);
+    // What Start shows for the new timetable in departure order: the first-row shortcut may
+    // show more than the planner's total, and the text says so.
+    TypedTimetable typed = TypedTimetable::blank();
+    std::vector<std::int32_t> ma(found.timetable.ma.begin(), found.timetable.ma.begin() + n);
+    std::vector<std::int32_t> am(found.timetable.am.begin(), found.timetable.am.begin() + n);
+    std::stable_sort(ma.begin(), ma.end());
+    std::stable_sort(am.begin(), am.end());
+    for (int i = 0; i < n; ++i) {
+        typed.ma[i] = planner::hoursText(ma[i], separator_);
+        typed.am[i] = planner::hoursText(am[i], separator_);
+    }
+    RunState state;
+    const RunOutcome shown = computeRun(state, n, typed.ma, typed.am, separator_);
+    std::string startTotal = std::holds_alternative<RunSummary>(shown) ? totalLine(state.BestTotal) : invalidTimetableMessage();
+    if (std::holds_alternative<RunSummary>(shown) && found.after && state.BestTotal != *found.after && r.format == "text")
+        startTotal += " (больше найденного: Start берёт диагональ по правилу первой строки)";
+    cli::printImprovement(out, found, n, startTotal, separator_, r.format);
     return 0;
 }
 

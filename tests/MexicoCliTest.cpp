@@ -342,4 +342,48 @@ TEST(MexicoCli, ScriptingConventions)
         EXPECT_NE(help.find(status), std::string::npos) << status;
 }
 
+// The planner on the command line: what-if and improve as JSON, and their usage errors.
+TEST(MexicoCli, PlannerOptions)
+{
+    const CliResult table = runCli({"--what-if", "--range", "30", "--step", "15", "--json"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const json whatIf = table.parsed();
+    EXPECT_EQ(whatIf["plannerTotal"], 2010);
+    EXPECT_EQ(whatIf["shifts"], json::parse("[-30, -15, 0, 15, 30]"));
+    ASSERT_EQ(whatIf["flights"].size(), 10u);
+    EXPECT_EQ(whatIf["flights"][0]["flight"], "ma1");
+    EXPECT_EQ(whatIf["flights"][5]["flight"], "am1");
+    EXPECT_EQ(whatIf["flights"][0]["totals"][2], 2010);
+    EXPECT_EQ(whatIf["best"], json::parse(R"({"flight": "ma1", "shift": -30, "plannerTotal": 1980})"));
+
+    const CliResult improved = runCli({"--improve", "--window", "60", "--step", "30", "--lock", "ma1,am3", "--json"});
+    ASSERT_EQ(improved.status, 0) << improved.err;
+    const json found = improved.parsed();
+    EXPECT_LE(found["after"].get<int>(), found["before"].get<int>());
+    EXPECT_EQ(found["maHours"].size(), 5u);
+    for (const json& move : found["moves"])
+        EXPECT_TRUE(move["flight"] != "ma1" && move["flight"] != "am3") << move.dump();
+    // The new timetable, run again, gives the total reported.
+    std::string ma;
+    std::string am;
+    for (std::size_t i = 0; i < 5; ++i) {
+        ma += found["maHours"][i].get<std::string>() + " ";
+        am += found["amHours"][i].get<std::string>() + " ";
+    }
+    EXPECT_EQ(runCli({"--json", "--ma", ma, "--am", am}).parsed()["total"], found["total"]);
+
+    // A refused timetable is refused as a single run is; bounds and names are usage errors.
+    const CliResult refused = runCli({"--what-if", "--json", "--ma", "1 x", "--am", "3 4"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.parsed()["code"], "cell_not_a_number");
+    for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{
+             {"--what-if", "--range", "0"}, {"--what-if", "--range", "721"}, {"--what-if", "--range", "30", "--step", "31"},
+             {"--improve", "--window", "800"}, {"--improve", "--lock", "ma6"}, {"--improve", "--lock", "xx1"},
+             {"--what-if", "--improve"}, {"--range", "30"}, {"--step", "5"}}) {
+        const CliResult result = runCli(usage);
+        EXPECT_EQ(result.status, 2) << joined(usage);
+        EXPECT_EQ(result.err.rfind("mexico-cli: usage: ", 0), 0u) << result.err;
+    }
+}
+
 } // namespace

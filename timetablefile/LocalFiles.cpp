@@ -134,6 +134,9 @@ std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& 
     OpenFile file{openPath(path, ReadFlags)};
     if (file.fd < 0) {
         const int error = errno;
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) // Windows will not open one at all
+            return FileError{0, "это папка, а не файл", FileError::Folder};
         return FileError{0, error == ENOENT ? "файл не найден" : systemErrorText(error), kindOf(error)};
     }
     struct stat status {};
