@@ -166,6 +166,33 @@ std::optional<std::int64_t> pairingTotal(const Departures& departures, const std
     return total;
 }
 
+namespace {
+
+std::vector<Flight> allFlights(int n)
+{
+    std::vector<Flight> flights;
+    for (const Direction direction : {Direction::MexicoAcapulco, Direction::AcapulcoMexico})
+        for (int column = 0; column < n; ++column)
+            flights.push_back({direction, column});
+    return flights;
+}
+
+} // namespace
+
+std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departures& departures,
+                                                                  const std::vector<std::int32_t>& shifts)
+{
+    std::vector<std::vector<std::optional<std::int64_t>>> totals;
+    for (const Flight& flight : allFlights(departures.count)) {
+        std::vector<std::optional<std::int64_t>> row;
+        row.reserve(shifts.size());
+        for (const std::int32_t shift : shifts)
+            row.push_back(plannerTotal(moved(departures, flight, shift)));
+        totals.push_back(std::move(row));
+    }
+    return totals;
+}
+
 WhatIf whatIf(const Departures& departures, int range, int step)
 {
     assert(range >= 1 && range <= 720 && step >= 1 && step <= range);
@@ -179,14 +206,11 @@ WhatIf whatIf(const Departures& departures, int range, int step)
     for (int shift = -(range / step) * step; shift <= range; shift += step)
         result.shifts.push_back(shift);
 
-    std::vector<Flight> flights;
-    for (const Direction direction : {Direction::MexicoAcapulco, Direction::AcapulcoMexico})
-        for (int column = 0; column < n; ++column)
-            flights.push_back({direction, column});
-    for (const Flight& flight : flights) {
-        WhatIf::Row row{flight, departureOf(departures, flight), {}, 0, 0};
-        for (const std::int32_t shift : result.shifts)
-            row.totals.push_back(shift == 0 ? result.total : plannerTotal(moved(departures, flight, shift)));
+    const std::vector<Flight> flights = allFlights(n);
+    std::vector<std::vector<std::optional<std::int64_t>>> totals = movedTotals(departures, result.shifts);
+    for (std::size_t f = 0; f < flights.size(); ++f) {
+        const Flight& flight = flights[f];
+        WhatIf::Row row{flight, departureOf(departures, flight), std::move(totals[f]), 0, 0};
         // The stable range: minute by minute outward while the pairing of now stays optimal.
         if (now) {
             const auto holds = [&](std::int32_t shift) {

@@ -62,6 +62,12 @@ std::optional<std::int64_t> plannerTotal(const Departures& departures);
 // pair no crew can fly or the timetable is refused. O(n^2).
 std::optional<std::int64_t> pairingTotal(const Departures& departures, const std::array<int, pairing::MaxFlights>& mexicoOf);
 
+// The planner's total of the timetable with one departure moved, for every flight (ma1..man,
+// then am1..amn) and every one of `shifts`: what a what-if table and the whole-day curves
+// (shifts -720..720 by 1) show. O(flights · shifts · n^3).
+std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departures& departures,
+                                                                  const std::vector<std::int32_t>& shifts);
+
 // What if one departure moved: for every flight (ma1..man, then am1..amn) and every shift k·step
 // with |k·step| <= range, the planner's total of the timetable with that one departure moved.
 struct WhatIf {
