@@ -1,5 +1,6 @@
 #include "Planner.h"
 
+#include "pairing/Assignment.h"
 #include "pairing/Hours.h"
 #include "pairing/PairingSearch.h"
 #include "pairing/WaitMatrices.h"
@@ -144,8 +145,18 @@ std::optional<PlannedPairing> plannerPairing(const Departures& departures)
 
 std::optional<std::int64_t> plannerTotal(const Departures& departures)
 {
-    const auto planned = plannerPairing(departures);
-    return planned ? std::optional<std::int64_t>(planned->total) : std::nullopt;
+    // The total alone needs one assignment solve, not the walk that picks Start's pairing.
+    const int n = departures.count;
+    const std::optional<Matrix> matrix = matrixOf(departures);
+    if (!matrix)
+        return std::nullopt;
+    pairing::WaitTable costs = matrix->wait;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (costs[r][c] == 0)
+                costs[r][c] = Forbidden;
+    const std::int64_t total = pairing::solveAssignment(costs, n).total;
+    return total < Forbidden ? std::optional<std::int64_t>(total) : std::nullopt;
 }
 
 std::optional<std::int64_t> pairingTotal(const Departures& departures, const std::array<int, MaxFlights>& mexicoOf)
