@@ -1,6 +1,7 @@
 // Fuzzes the planner's inputs: any timetable of 2..5 flights (minutes from the bytes, unsorted,
 // within three days either way), a range and step for the what-if table, a window, step and
-// locks for Improve. The what-if table must hold together (its totals at shift 0 are now, its
+// locks for Improve. The what-if table must hold together (every total a fresh solve's, its
+// totals at shift 0 are now, its
 // best move is strictly better and is one of its cells, the stable ranges lie within the range
 // around 0), and Improve must never be worse than now or the best single move within its
 // window, must move only unlocked flights within the window, and its total must be that of its
@@ -43,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(row.totals.size() == table.shifts.size());
         check(-range <= row.stableLow && row.stableLow <= 0 && 0 <= row.stableHigh && row.stableHigh <= range);
         for (std::size_t i = 0; i < table.shifts.size(); ++i) {
+            // Mended from a kept optimum or solved afresh, every value is a fresh solve's.
+            check(row.totals[i] == planner::plannerTotal(planner::moved(departures, row.flight, table.shifts[i])));
             if (table.shifts[i] == 0)
                 check(row.totals[i] == table.total);
             if (table.best && row.flight == table.best->flight && table.shifts[i] == table.best->shift)

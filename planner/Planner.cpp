@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -190,6 +191,316 @@ std::vector<Flight> allFlights(int n)
 
 } // namespace
 
+namespace {
+
+// The matrix the planner solves: the Start run's, with every 0 cell priced as Forbidden.
+pairing::WaitTable plannerCosts(const Matrix& matrix, int n)
+{
+    pairing::WaitTable costs = matrix.wait;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (costs[r][c] == 0)
+                costs[r][c] = Forbidden;
+    return costs;
+}
+
+pairing::WaitTable transposed(const pairing::WaitTable& costs, int n)
+{
+    pairing::WaitTable result{};
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            result[c][r] = costs[r][c];
+    return result;
+}
+
+// An optimal assignment kept with the dual potentials that prove it (reduced costs
+// cost - u[row] - v[column] >= 0, zero on the matching). A matrix that differs from it in one
+// row alone is solved again by one shortest augmenting path from that row, O(n^2), instead of
+// afresh, O(n^3): the other rows' pairs stay tight and their reduced costs stay non-negative,
+// so Dijkstra's search over reduced costs from the changed row reaches an optimum (the
+// successive shortest path argument of the Hungarian method).
+class KeptOptimum {
+public:
+    KeptOptimum(const pairing::WaitTable& costs, int n) : costs_(costs), n_(n)
+    {
+        const pairing::AssignmentSolution solved = pairing::solveAssignment(costs, n);
+        total_ = solved.total;
+        u_ = solved.rowPotential;
+        v_ = solved.columnPotential;
+        colOf_ = solved.columnOfRow;
+        for (int r = 0; r < n; ++r)
+            rowOf_[colOf_[r]] = r;
+    }
+
+    std::int64_t total() const { return total_; }
+    const pairing::WaitTable& costs() const { return costs_; }
+
+    // The optimal total of `costs`, which equal this one's but in row `changed`.
+    std::int64_t withRowChanged(const pairing::WaitTable& costs, int changed) const
+    {
+        constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
+        std::array<int, MaxFlights> colOf = colOf_;
+        std::array<int, MaxFlights> rowOf = rowOf_;
+        const std::int64_t uChanged = [&] {
+            std::int64_t least = unreached;
+            for (int c = 0; c < n_; ++c)
+                least = std::min(least, costs[changed][c] - v_[c]);
+            return least;
+        }();
+        const auto reduced = [&](int r, int c) { return costs[r][c] - (r == changed ? uChanged : u_[r]) - v_[c]; };
+        rowOf[colOf[changed]] = -1; // the one free column the path must reach
+        std::array<std::int64_t, MaxFlights> distance;
+        std::array<int, MaxFlights> from;
+        std::array<bool, MaxFlights> scanned{};
+        for (int c = 0; c < n_; ++c) {
+            distance[c] = reduced(changed, c);
+            from[c] = changed;
+        }
+        for (;;) {
+            int nearest = -1;
+            for (int c = 0; c < n_; ++c)
+                if (!scanned[c] && (nearest < 0 || distance[c] < distance[nearest]))
+                    nearest = c;
+            if (rowOf[nearest] < 0) {
+                // Augment along the path back to the changed row.
+                for (int c = nearest;;) {
+                    const int r = from[c];
+                    const int next = colOf[r];
+                    rowOf[c] = r;
+                    colOf[r] = c;
+                    if (r == changed)
+                        break;
+                    c = next;
+                }
+                break;
+            }
+            scanned[nearest] = true;
+            const int r = rowOf[nearest];
+            for (int c = 0; c < n_; ++c)
+                if (!scanned[c]) {
+                    const std::int64_t through = distance[nearest] + reduced(r, c);
+                    if (through < distance[c]) {
+                        distance[c] = through;
+                        from[c] = r;
+                    }
+                }
+        }
+        std::int64_t total = 0;
+        for (int r = 0; r < n_; ++r)
+            total += costs[r][colOf[r]];
+        return total;
+    }
+
+private:
+    pairing::WaitTable costs_;
+    int n_;
+    std::int64_t total_ = 0;
+    std::array<std::int64_t, MaxFlights> u_{};
+    std::array<std::int64_t, MaxFlights> v_{};
+    std::array<int, MaxFlights> colOf_{};
+    std::array<int, MaxFlights> rowOf_{};
+};
+
+// Solves timetables that differ from a base one in one flight's departure, from the base's
+// optimum. A move that keeps the departure order and the start of every row (the Start run's
+// alignment of the day-after-day list) changes only the moved flight's cells: its row, for an
+// Acapulco flight; for a Mexico City flight one cell in each row, a single column when every
+// row starts at the first column. Those cells are worked out alone, in O(n), and a single
+// changed row or column is mended by one augmenting path (columns through the transposed
+// problem), O(n^2). Other moves are the caller's to solve, from a new base.
+class MovedSolver {
+public:
+    // A base for moves of flights of `direction`.
+    MovedSolver(const Departures& departures, Direction direction) : departures_(departures), n_(departures.count)
+    {
+        const std::optional<Matrix> matrix = matrixOf(departures);
+        if (!matrix)
+            return;
+        base_ = *matrix;
+        costs_ = plannerCosts(*matrix, n_);
+        if (direction == Direction::AcapulcoMexico)
+            byRows_.emplace(costs_, n_);
+        else
+            byColumns_.emplace(transposed(costs_, n_), n_);
+        const pairing::Timetable& t = base_->order.timetable;
+        for (int r = 0; r < n_; ++r) {
+            ready_[r] = std::int64_t(t.DeparturesAM[r]) + pairing::FlightTime;
+            // Each row's admissible position, and the best without its best flight, so that a
+            // Mexico City flight's move finds every row's new one in O(1).
+            best_[r] = secondBest_[r] = -1;
+            bestFlight_[r] = -1;
+            for (int s = 0; s < n_; ++s) {
+                const std::int64_t position = candidate(t.DeparturesMA[s], s, ready_[r]);
+                if (position < 0)
+                    continue;
+                if (best_[r] < 0 || position < best_[r]) {
+                    secondBest_[r] = best_[r];
+                    best_[r] = position;
+                    bestFlight_[r] = s;
+                } else if (secondBest_[r] < 0 || position < secondBest_[r]) {
+                    secondBest_[r] = position;
+                }
+            }
+        }
+        std::array<std::int64_t, MaxFlights> admissible = best_;
+        starts_ = chain(admissible);
+    }
+
+    // The planner's total of the base timetable.
+    std::optional<std::int64_t> baseTotal() const
+    {
+        if (!base_)
+            return std::nullopt;
+        const std::int64_t total = (byRows_ ? byRows_ : byColumns_)->total();
+        return total < Forbidden ? std::optional<std::int64_t>(total) : std::nullopt;
+    }
+
+    // The planner's total with `flight` leaving at `departure` instead, when the move keeps the
+    // order and every row's start; nothing when it does not, and the caller solves afresh.
+    std::optional<std::optional<std::int64_t>> movedTotal(const Flight& flight, std::int32_t departure) const
+    {
+        if (!base_)
+            return std::nullopt;
+        const std::optional<std::int64_t> total = mendedMove(flight, departure);
+        if (!total)
+            return std::nullopt;
+        return *total < Forbidden ? std::optional<std::int64_t>(*total) : std::nullopt;
+    }
+
+private:
+    // The position of sorted Mexico City flight `s`, leaving at `departure`, that is admissible
+    // after `ready`, or -1 (as the Start run finds it).
+    std::int64_t candidate(std::int64_t departure, int s, std::int64_t ready) const
+    {
+        const std::int64_t wait = departure - ready;
+        const std::int64_t day = wait >= pairing::MinLayover
+                                     ? 0
+                                     : (pairing::MinLayover - wait + pairing::MinutesPerDay - 1) / pairing::MinutesPerDay;
+        if (wait + pairing::MinutesPerDay * day > pairing::MaxLayover)
+            return -1;
+        return day * n_ + s;
+    }
+
+    // Each row's start from the rows' admissible positions, as the Start run chains them; an
+    // empty array when the first row has none.
+    std::array<std::int64_t, MaxFlights> chain(const std::array<std::int64_t, MaxFlights>& admissible) const
+    {
+        std::array<std::int64_t, MaxFlights> starts{};
+        std::int64_t first = -1;
+        for (int r = 0; r < n_; ++r) {
+            std::int64_t start = admissible[r];
+            if (r == 0 && start < 0)
+                return {};
+            if (start < 0 || (r > 0 && first < start))
+                start = first;
+            first = starts[r] = start;
+        }
+        return starts;
+    }
+
+    static std::int32_t admissibleOrZero(std::int64_t wait)
+    {
+        return wait >= pairing::MinLayover ? static_cast<std::int32_t>(wait) : 0;
+    }
+
+    // The combined wait of one cell, as combineWaits takes it, priced as the planner does.
+    static std::int32_t cost(std::int32_t inMexico, std::int32_t inAcapulco)
+    {
+        const bool takeAcapulco = (inAcapulco < inMexico && inAcapulco != 0) || inMexico == 0;
+        const std::int32_t wait = takeAcapulco ? inAcapulco : inMexico;
+        return wait == 0 ? Forbidden : wait;
+    }
+
+    // The Mexico City departure at a position of the day-after-day list, with `s` leaving at
+    // `departure` instead.
+    std::int64_t departureAt(std::int64_t position, int s, std::int64_t departure) const
+    {
+        const int flight = static_cast<int>(position % n_);
+        const std::int64_t minutes = flight == s ? departure : base_->order.timetable.DeparturesMA[flight];
+        return minutes + pairing::MinutesPerDay * (position / n_);
+    }
+
+    // The optimal total after the move, when it keeps the order and every row's start; else
+    // nothing, and the caller solves afresh.
+    std::optional<std::int64_t> mendedMove(const Flight& flight, std::int32_t departure) const
+    {
+        if (std::abs(departure) > pairing::MaxAbsMinutes)
+            return std::nullopt;
+        const Ordered& order = base_->order;
+        const bool mexico = flight.direction == Direction::MexicoAcapulco;
+        const int s = mexico ? order.placeMA[flight.column] : order.placeAM[flight.column];
+        const auto& sorted = mexico ? order.timetable.DeparturesMA : order.timetable.DeparturesAM;
+        if ((s > 0 && sorted[s - 1] >= departure) || (s + 1 < n_ && sorted[s + 1] <= departure))
+            return std::nullopt; // the order may change: the whole matrix may move
+        const std::int64_t last = starts_[n_ - 1]; // the first column once every row is placed
+        pairing::WaitTable costs = costs_;
+        if (!mexico) {
+            // An Acapulco flight: its row's start must stay; then only its row changes.
+            const std::int64_t ready = std::int64_t(departure) + pairing::FlightTime;
+            std::array<std::int64_t, MaxFlights> admissible = best_;
+            admissible[s] = -1;
+            for (int m = 0; m < n_; ++m) {
+                const std::int64_t position = candidate(order.timetable.DeparturesMA[m], m, ready);
+                if (position >= 0 && (admissible[s] < 0 || position < admissible[s]))
+                    admissible[s] = position;
+            }
+            if (chain(admissible) != starts_)
+                return std::nullopt;
+            const std::int64_t leave = std::int64_t(departure) + pairing::MinutesPerDay;
+            for (int c = 0; c < n_; ++c) {
+                const std::int32_t inMexico = admissibleOrZero(departureAt(starts_[s] + c, -1, 0) - ready);
+                const std::int32_t inAcapulco =
+                    admissibleOrZero(leave - (departureAt(last + c, -1, 0) + pairing::FlightTime));
+                costs[s][c] = cost(inMexico, inAcapulco);
+            }
+            return byRows_->withRowChanged(costs, s);
+        }
+        // A Mexico City flight: every row's start must stay; then only its cells change.
+        std::array<std::int64_t, MaxFlights> admissible{};
+        for (int r = 0; r < n_; ++r) {
+            const std::int64_t others = bestFlight_[r] == s ? secondBest_[r] : best_[r];
+            const std::int64_t mine = candidate(departure, s, ready_[r]);
+            admissible[r] = others < 0 ? mine : mine < 0 ? others : std::min(others, mine);
+        }
+        if (chain(admissible) != starts_)
+            return std::nullopt;
+        const pairing::Timetable& t = order.timetable;
+        int column = -1;
+        bool oneColumn = true;
+        for (int r = 0; r < n_; ++r) {
+            const std::int64_t leave = std::int64_t(t.DeparturesAM[r]) + pairing::MinutesPerDay;
+            // Where the flight stands in this row, and where it stands for the waits in Acapulco.
+            const int inRow = static_cast<int>(((s - starts_[r]) % n_ + n_) % n_);
+            const int inFirst = static_cast<int>(((s - last) % n_ + n_) % n_);
+            for (const int c : {inRow, inFirst}) {
+                const std::int32_t inMexico = admissibleOrZero(departureAt(starts_[r] + c, s, departure) - ready_[r]);
+                const std::int32_t inAcapulco =
+                    admissibleOrZero(leave - (departureAt(last + c, s, departure) + pairing::FlightTime));
+                costs[r][c] = cost(inMexico, inAcapulco);
+                oneColumn = oneColumn && (column < 0 || column == c);
+                column = c;
+            }
+        }
+        if (!oneColumn)
+            return pairing::solveAssignment(costs, n_).total;
+        return byColumns_->withRowChanged(transposed(costs, n_), column);
+    }
+
+    Departures departures_;
+    int n_;
+    std::optional<Matrix> base_;
+    pairing::WaitTable costs_{};
+    std::optional<KeptOptimum> byRows_;
+    std::optional<KeptOptimum> byColumns_;
+    std::array<std::int64_t, MaxFlights> ready_{};
+    std::array<std::int64_t, MaxFlights> best_{};
+    std::array<std::int64_t, MaxFlights> secondBest_{};
+    std::array<int, MaxFlights> bestFlight_{};
+    std::array<std::int64_t, MaxFlights> starts_{};
+};
+
+} // namespace
+
 std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departures& departures,
                                                                   const std::vector<std::int32_t>& shifts)
 {
@@ -197,8 +508,19 @@ std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departur
     for (const Flight& flight : allFlights(departures.count)) {
         std::vector<std::optional<std::int64_t>> row;
         row.reserve(shifts.size());
-        for (const std::int32_t shift : shifts)
-            row.push_back(plannerTotal(moved(departures, flight, shift)));
+        // Shift after shift from a base that is solved afresh only where the order or the
+        // alignment changes, once per new arrangement.
+        std::optional<MovedSolver> solver;
+        for (const std::int32_t shift : shifts) {
+            const std::int32_t departure = departureOf(departures, flight) + shift;
+            if (solver)
+                if (const auto mended = solver->movedTotal(flight, departure)) {
+                    row.push_back(*mended);
+                    continue;
+                }
+            solver.emplace(moved(departures, flight, shift), flight.direction);
+            row.push_back(solver->baseTotal());
+        }
         totals.push_back(std::move(row));
     }
     return totals;

@@ -63,8 +63,11 @@ std::optional<std::int64_t> plannerTotal(const Departures& departures);
 std::optional<std::int64_t> pairingTotal(const Departures& departures, const std::array<int, pairing::MaxFlights>& mexicoOf);
 
 // The planner's total of the timetable with one departure moved, for every flight (ma1..man,
-// then am1..amn) and every one of `shifts`: what a what-if table and the whole-day curves
-// (shifts -720..720 by 1) show. O(flights · shifts · n^3).
+// then am1..amn) and every one of `shifts` (in increasing order): what a what-if table and the
+// whole-day curves (shifts -720..720 by 1) show. Each value equals a fresh solve's. While a move
+// keeps the departure order and the Start run's alignment, only the moved flight's row or
+// column changes, and a kept optimum is mended in O(n^2); elsewhere the timetable is solved
+// afresh, once per new arrangement. O(flights · shifts · n^2) then, O(n^3) per arrangement.
 std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departures& departures,
                                                                   const std::vector<std::int32_t>& shifts);
 

@@ -144,6 +144,38 @@ TEST(Planner, WhatIfValuesAreThoseOfTheMovedTimetables)
     }
 }
 
+// The whole-day curves mend a kept optimum where a move changes one row or column of the matrix;
+// every value must be a fresh solve's, also where the move changes the order or the alignment.
+TEST(Planner, MovedTotalsEqualFreshSolves)
+{
+    std::mt19937 random(31);
+    std::vector<std::int32_t> shifts;
+    for (int shift = -720; shift <= 720; shift += shift > -40 && shift < 40 ? 1 : 7)
+        shifts.push_back(shift); // every minute near the departure, where order and alignment hold
+    for (int trial = 0; trial < 8; ++trial) {
+        const int n = trial < 4 ? 15 : trial;
+        // Half-hour departures, as airlines list them, and any minute.
+        Departures departures = randomTimetable(n, random);
+        if (trial % 4 < 2)
+            for (int i = 0; i < n; ++i) {
+                departures.ma[i] = departures.ma[i] / 30 * 30;
+                departures.am[i] = departures.am[i] / 30 * 30;
+            }
+        if (trial % 2 == 0) { // listed in departure order, as airlines do
+            std::sort(departures.ma.begin(), departures.ma.begin() + n);
+            std::sort(departures.am.begin(), departures.am.begin() + n);
+        }
+        const auto totals = movedTotals(departures, shifts);
+        ASSERT_EQ(totals.size(), static_cast<std::size_t>(2 * n));
+        for (int f = 0; f < 2 * n; ++f) {
+            const Flight flight{f < n ? Direction::MexicoAcapulco : Direction::AcapulcoMexico, f % n};
+            for (std::size_t i = 0; i < shifts.size(); ++i)
+                ASSERT_EQ(totals[f][i], plannerTotal(moved(departures, flight, shifts[i])))
+                    << trial << " " << flightName(flight) << " " << shifts[i];
+        }
+    }
+}
+
 // n = 2 and 3 with a window of 30 and a step of 15: 625 and 15,625 timetables, all considered.
 TEST(Planner, ImproveFindsTheBestTimetableInReach)
 {
