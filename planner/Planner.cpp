@@ -80,6 +80,17 @@ std::optional<Matrix> matrixOf(const Departures& departures)
     return matrix;
 }
 
+// The matrix the planner solves: the Start run's, with every 0 cell priced as Forbidden.
+pairing::WaitTable plannerCosts(const Matrix& matrix, int n)
+{
+    pairing::WaitTable costs = matrix.wait;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (costs[r][c] == 0)
+                costs[r][c] = Forbidden;
+    return costs;
+}
+
 // The Mexico City flight (column as typed) that matrix column `c` stands for.
 int mexicoColumn(const Matrix& matrix, int c, int n)
 {
@@ -129,11 +140,7 @@ std::optional<PlannedPairing> plannerPairing(const Departures& departures)
     const std::optional<Matrix> matrix = matrixOf(departures);
     if (!matrix)
         return std::nullopt;
-    pairing::WaitTable costs = matrix->wait;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            if (costs[r][c] == 0)
-                costs[r][c] = Forbidden;
+    const pairing::WaitTable costs = plannerCosts(*matrix, n);
     const pairing::SearchResult best = pairing::search(n, costs);
     if (best.BestTotal >= static_cast<std::uint32_t>(Forbidden))
         return std::nullopt;
@@ -151,11 +158,7 @@ std::optional<std::int64_t> plannerTotal(const Departures& departures)
     const std::optional<Matrix> matrix = matrixOf(departures);
     if (!matrix)
         return std::nullopt;
-    pairing::WaitTable costs = matrix->wait;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            if (costs[r][c] == 0)
-                costs[r][c] = Forbidden;
+    const pairing::WaitTable costs = plannerCosts(*matrix, n);
     const std::int64_t total = pairing::solveAssignment(costs, n).total;
     return total < Forbidden ? std::optional<std::int64_t>(total) : std::nullopt;
 }
@@ -192,17 +195,6 @@ std::vector<Flight> allFlights(int n)
 } // namespace
 
 namespace {
-
-// The matrix the planner solves: the Start run's, with every 0 cell priced as Forbidden.
-pairing::WaitTable plannerCosts(const Matrix& matrix, int n)
-{
-    pairing::WaitTable costs = matrix.wait;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            if (costs[r][c] == 0)
-                costs[r][c] = Forbidden;
-    return costs;
-}
 
 pairing::WaitTable transposed(const pairing::WaitTable& costs, int n)
 {
