@@ -236,7 +236,30 @@ void TForm1::createMenu()
     View = menuBar()->addMenu(QStringLiteral("View"));
     View->setObjectName("View");
     ShowRotationChart = View->addAction(QStringLiteral("Rotation chart"), this, &TForm1::openRotationChart);
+    ShowPlanner = View->addAction(QStringLiteral("Planner"), this, &TForm1::openPlanner);
+    ShowPlanner->setObjectName("ShowPlanner");
     ShowRotationChart->setObjectName("ShowRotationChart");
+}
+
+void TForm1::openPlanner()
+{
+    if (!planner_) {
+        planner_ = new PlannerPanel({[this] { return typedTimetable(); }, [this] { return decimalSeparator(); },
+                                     [this](const pairing::TypedTimetable& typed, const QString& what) {
+                                         history_->replace(typed, what);
+                                     }},
+                                    this);
+        addDockWidget(Qt::RightDockWidgetArea, planner_);
+        // It follows every change to the timetables, undo and redo included.
+        connect(history_, &TimetableHistory::recordedChanged, planner_, [this] {
+            if (planner_->isVisible())
+                planner_->refresh();
+        });
+    }
+    planner_->show();
+    planner_->refresh();
+    planner_->raise();
+    planner_->whatIfTable()->setFocus();
 }
 
 void TForm1::openRotationChart()

@@ -14,6 +14,7 @@
 //   FormCreate        what start-up fills in
 
 #include "CountSpinEdit.h"
+#include "PlannerPanel.h"
 #include "RotationChart.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
@@ -50,6 +51,8 @@ public:
     const pairing::RunState& runState() const { return runState_; }
     TimetableFiles& files() { return *files_; }
     TimetableHistory& history() { return *history_; }
+    // The planner panel, once opened.
+    PlannerPanel* planner() const { return planner_; }
     // The rotation chart window, once opened.
     RotationChart* rotationChart() const { return chart_; }
     // Draws the page Print… prints onto any paged device.
@@ -80,6 +83,7 @@ private:
     pairing::TypedTimetable typedTimetable() const;
     void enterTimetable(const pairing::TypedTimetable& typed);
     void openRotationChart();
+    void openPlanner();
     void printClick();
     // Marks the results shown as belonging to the timetable before the last change, or not.
     void setResultsStale(bool stale);
@@ -111,6 +115,7 @@ private:
     QAction* Redo;
     QMenu* View;
     QAction* ShowRotationChart;
+    QAction* ShowPlanner;
     StatusLine* statusLine_;
 
     pairing::RunState runState_;
@@ -118,6 +123,7 @@ private:
     ChartData chartData_;
     bool resultsStale_ = false;
     RotationChart* chart_ = nullptr;
+    PlannerPanel* planner_ = nullptr;
     TimetableHistory* history_;
     TimetableFiles* files_;
 };

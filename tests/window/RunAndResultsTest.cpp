@@ -424,4 +424,62 @@ TEST_F(WindowTest, ResultsSayWhenTheyAreOutOfDate)
     EXPECT_FALSE(form.rotationChart()->isStale());
 }
 
+// The planner panel: the what-if table of the timetable as it stands, Enter on a cell makes its
+// move, Improve and Apply write the best timetable in reach; each is one step of undo.
+TEST_F(WindowTest, PlannerPanelMovesAndImproves)
+{
+    form.findChild<QAction*>("ShowPlanner")->trigger();
+    PlannerPanel* panel = form.planner();
+    ASSERT_TRUE(panel);
+    QTableWidget* table = panel->whatIfTable();
+    ASSERT_EQ(table->rowCount(), 10); // ma1..ma5, am1..am5
+    ASSERT_EQ(table->columnCount(), 3 + 25);
+    EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("1 Мехико→Аккапулько"));
+    EXPECT_EQ(table->verticalHeaderItem(5)->text(), QString::fromUtf8("a Аккапулько→Мехико"));
+    EXPECT_EQ(table->item(0, 3 + 12)->text(), "0"); // no shift, no difference
+
+    // The best single move is framed; Enter on it makes it.
+    int bestRow = -1;
+    int bestColumn = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 3; c < table->columnCount(); ++c)
+            if (table->item(r, c)->data(Qt::AccessibleDescriptionRole).toString() == QString::fromUtf8("лучший одиночный сдвиг")) {
+                bestRow = r;
+                bestColumn = c;
+            }
+    ASSERT_GE(bestRow, 0);
+    const int saving = table->item(bestRow, bestColumn)->text().toInt();
+    EXPECT_LT(saving, 0);
+    const QString before = GridMA->cell(0, 1) + GridAM->cell(0, 1);
+    table->setFocus();
+    table->setCurrentCell(bestRow, bestColumn);
+    QTest::keyClick(table, Qt::Key_Return);
+    clickStart();
+    EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toInt(), 2010 + saving);
+    EXPECT_EQ(table->item(0, 3 + 12)->text(), "0"); // the panel follows the new timetable
+    Undo->trigger();
+    EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), before);
+
+    // Improve within an hour by half-hours, with the first Mexico City flight locked.
+    panel->findChild<QSpinBox*>()->setValue(60);
+    table->item(0, 0)->setCheckState(Qt::Checked);
+    const QString firstDeparture = GridMA->cell(0, 1);
+    auto* improve = panel->findChild<QPushButton*>();
+    ASSERT_EQ(improve->text(), "Improve");
+    QTest::mouseClick(improve, Qt::LeftButton);
+    auto* moves = panel->findChild<QListWidget*>();
+    ASSERT_GT(moves->count(), 0);
+    QPushButton* apply = nullptr;
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text() == "Apply")
+            apply = button;
+    ASSERT_TRUE(apply && apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(GridMA->cell(0, 1), firstDeparture); // locked: where it was, and still first
+    clickStart();
+    EXPECT_LT(LabeledEdit->text().section('=', 0, 0).toInt(), 2010);
+    Undo->trigger();
+    EXPECT_EQ(GridMA->cell(1, 1) + GridAM->cell(1, 1), QString("7.59"));
+}
+
 } // namespace

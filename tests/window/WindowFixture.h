@@ -26,6 +26,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QToolTip>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,263 @@
+#include "PlannerPanel.h"
+
+#include "pairing/ResultDisplay.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int BestMoveRole = Qt::UserRole + 2;
+
+// Frames the best single move, so it shows whatever the cell's colour or highlight.
+class BestMoveFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(BestMoveRole).toBool())
+            return;
+        painter->save();
+        painter->setPen(QPen(QColor(0x10, 0x50, 0x10), 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+// Saving green, extra waiting red, stronger the larger the difference.
+QColor differenceColour(std::int64_t difference)
+{
+    const int strength = static_cast<int>(std::min<std::int64_t>(std::abs(difference), 120) * 120 / 120);
+    return difference < 0 ? QColor(255 - strength, 255, 255 - strength) : QColor(255, 255 - strength, 255 - strength);
+}
+
+} // namespace
+
+PlannerPanel::PlannerPanel(Window window, QWidget* parent)
+    : QDockWidget(QString::fromUtf8("Планировщик"), parent), window_(std::move(window))
+{
+    setObjectName(QStringLiteral("PlannerPanel"));
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    summary_ = new QLabel(content);
+    summary_->setWordWrap(true);
+    layout->addWidget(summary_);
+
+    table_ = new QTableWidget(content);
+    table_->setObjectName(QStringLiteral("PlannerWhatIf"));
+    table_->setAccessibleName(QString::fromUtf8("Ожидание при сдвиге одного рейса, разница с нынешним, мин"));
+    table_->setItemDelegate(new BestMoveFrame(table_));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setTabKeyNavigation(false);
+    table_->horizontalHeader()->setDefaultSectionSize(40);
+    table_->installEventFilter(this);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, &PlannerPanel::applyCell);
+    layout->addWidget(table_, 1);
+
+    auto* improveRow = new QHBoxLayout;
+    auto* windowLabel = new QLabel(QString::fromUtf8("Окно, мин:"), content);
+    windowMinutes_ = new QSpinBox(content);
+    windowMinutes_->setRange(1, 720);
+    windowMinutes_->setValue(30);
+    windowMinutes_->setAccessibleName(QString::fromUtf8("Окно сдвига, мин"));
+    windowLabel->setBuddy(windowMinutes_);
+    auto* stepLabel = new QLabel(QString::fromUtf8("Шаг, мин:"), content);
+    step_ = new QSpinBox(content);
+    step_->setRange(1, 720);
+    step_->setValue(Step);
+    step_->setAccessibleName(QString::fromUtf8("Шаг сдвига, мин"));
+    stepLabel->setBuddy(step_);
+    improveButton_ = new QPushButton(QStringLiteral("Improve"), content);
+    improveButton_->setAutoDefault(true);
+    connect(improveButton_, &QPushButton::clicked, this, &PlannerPanel::improve);
+    for (QWidget* widget : std::initializer_list<QWidget*>{windowLabel, windowMinutes_, stepLabel, step_, improveButton_})
+        improveRow->addWidget(widget);
+    improveRow->addStretch();
+    layout->addLayout(improveRow);
+    improveSummary_ = new QLabel(content);
+    improveSummary_->setWordWrap(true);
+    layout->addWidget(improveSummary_);
+    moves_ = new QListWidget(content);
+    moves_->setAccessibleName(QString::fromUtf8("Предлагаемые сдвиги"));
+    moves_->setMaximumHeight(90);
+    layout->addWidget(moves_);
+    applyButton_ = new QPushButton(QStringLiteral("Apply"), content);
+    applyButton_->setAutoDefault(true);
+    applyButton_->setEnabled(false);
+    connect(applyButton_, &QPushButton::clicked, this, &PlannerPanel::applyImprovement);
+    layout->addWidget(applyButton_, 0, Qt::AlignLeft);
+    setWidget(content);
+}
+
+QString PlannerPanel::flightCaption(const planner::Flight& flight) const
+{
+    // As the timetables' headers name them: Mexico City flights by number, Acapulco ones by letter.
+    return flight.direction == pairing::Direction::MexicoAcapulco
+               ? QString::fromUtf8("%1 Мехико→Аккапулько").arg(flight.column + 1)
+               : QString::fromUtf8("%1 Аккапулько→Мехико").arg(QChar('a' + flight.column));
+}
+
+void PlannerPanel::refresh()
+{
+    departures_.reset();
+    whatIf_.reset();
+    improvement_.reset();
+    moves_->clear();
+    improveSummary_->clear();
+    applyButton_->setEnabled(false);
+    const pairing::TypedTimetable typed = window_.timetable();
+    const std::string separator = window_.decimalSeparator();
+    const std::optional<std::int32_t> count = pairing::StrToInt(typed.count);
+    if (!count || *count < pairing::MinFlights || *count > pairing::MaxFlights) {
+        summary_->setText(QString::fromUtf8("Количество рейсов не задано"));
+        table_->setRowCount(0);
+        return;
+    }
+    const auto read = planner::readDepartures(typed, *count, separator);
+    if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&read)) {
+        const std::string& cell = invalid->timetable == pairing::Direction::MexicoAcapulco ? typed.ma[invalid->col]
+                                                                                          : typed.am[invalid->col];
+        summary_->setText(QString::fromUtf8("Расписание не читается: ") +
+                          QString::fromStdString(pairing::refusalText(*invalid, cell, separator)));
+        table_->setRowCount(0);
+        return;
+    }
+    departures_ = std::get<planner::Departures>(read);
+    whatIf_ = planner::whatIf(*departures_, Range, Step);
+    const planner::WhatIf& table = *whatIf_;
+    QString summary = table.total ? QString::fromUtf8("Суммарное ожидание сейчас: %1 мин.").arg(*table.total)
+                                  : QString::fromUtf8("Нет пар без невозможных смен.");
+    if (!planner::inDepartureOrder(*departures_))
+        summary += QString::fromUtf8(" Расписание не по порядку вылета: планировщик берёт его упорядоченным.");
+    if (table.best)
+        summary += QString::fromUtf8(" Лучший одиночный сдвиг обведён.");
+    summary_->setText(summary);
+
+    QStringList headers{QString::fromUtf8("Закр."), QString::fromUtf8("Вылет"), QString::fromUtf8("Устойчив")};
+    for (const std::int32_t shift : table.shifts)
+        headers << (shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift));
+    table_->clear();
+    table_->setColumnCount(static_cast<int>(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
+    table_->setRowCount(static_cast<int>(table.rows.size()));
+    for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
+        const planner::WhatIf::Row& row = table.rows[static_cast<std::size_t>(r)];
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(flightCaption(row.flight)));
+        auto* lock = new QTableWidgetItem;
+        lock->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        lock->setCheckState(Qt::Unchecked);
+        lock->setData(Qt::AccessibleTextRole, QString::fromUtf8("закрепить рейс"));
+        table_->setItem(r, 0, lock);
+        table_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(planner::hoursText(row.departure, separator))));
+        table_->setItem(r, 2, new QTableWidgetItem(QStringLiteral("%1..%2").arg(row.stableLow).arg(row.stableHigh)));
+        for (std::size_t i = 0; i < table.shifts.size(); ++i) {
+            auto* cell = new QTableWidgetItem;
+            const auto& total = row.totals[i];
+            if (total && table.total) {
+                const std::int64_t difference = *total - *table.total;
+                cell->setText(difference > 0 ? QStringLiteral("+%1").arg(difference) : QString::number(difference));
+                cell->setBackground(differenceColour(difference));
+                cell->setToolTip(QString::fromUtf8("%1, сдвиг %2 мин: ожидание %3 мин")
+                                     .arg(flightCaption(row.flight)).arg(table.shifts[i]).arg(*total));
+            } else if (total) {
+                cell->setText(QString::number(*total));
+            }
+            const bool best = table.best && table.best->flight == row.flight && table.best->shift == table.shifts[i];
+            cell->setData(BestMoveRole, best);
+            if (best)
+                cell->setData(Qt::AccessibleDescriptionRole, QString::fromUtf8("лучший одиночный сдвиг"));
+            table_->setItem(r, FirstShiftColumn + static_cast<int>(i), cell);
+        }
+    }
+}
+
+void PlannerPanel::write(const planner::Departures& departures, const QString& what)
+{
+    // In departure order, as hours that read back to the same minute; columns beyond the count
+    // keep what they hold.
+    const int n = departures.count;
+    pairing::TypedTimetable typed = window_.timetable();
+    std::vector<std::int32_t> ma(departures.ma.begin(), departures.ma.begin() + n);
+    std::vector<std::int32_t> am(departures.am.begin(), departures.am.begin() + n);
+    std::stable_sort(ma.begin(), ma.end());
+    std::stable_sort(am.begin(), am.end());
+    const std::string separator = window_.decimalSeparator();
+    for (int i = 0; i < n; ++i) {
+        typed.ma[i] = planner::hoursText(ma[i], separator);
+        typed.am[i] = planner::hoursText(am[i], separator);
+    }
+    window_.apply(typed, what);
+}
+
+void PlannerPanel::applyCell(int row, int column)
+{
+    if (!departures_ || !whatIf_ || row < 0 || row >= static_cast<int>(whatIf_->rows.size()) ||
+        column < FirstShiftColumn || column >= FirstShiftColumn + static_cast<int>(whatIf_->shifts.size()))
+        return;
+    const planner::Flight flight = whatIf_->rows[static_cast<std::size_t>(row)].flight;
+    const std::int32_t shift = whatIf_->shifts[static_cast<std::size_t>(column - FirstShiftColumn)];
+    if (shift != 0)
+        write(planner::moved(*departures_, flight, shift), QString::fromUtf8("Сдвиг рейса"));
+}
+
+void PlannerPanel::improve()
+{
+    if (!departures_ || !whatIf_)
+        return;
+    const int window = windowMinutes_->value();
+    const int step = std::min(step_->value(), window);
+    std::vector<bool> locked;
+    for (int r = 0; r < table_->rowCount(); ++r)
+        locked.push_back(table_->item(r, 0)->checkState() == Qt::Checked);
+    improvement_ = planner::improve(*departures_, window, step, locked);
+    const planner::Improvement& found = *improvement_;
+    const auto text = [](const std::optional<std::int64_t>& total) {
+        return total ? QString::number(*total) : QString::fromUtf8("—");
+    };
+    improveSummary_->setText(QString::fromUtf8("До: %1 мин, после: %2 мин — %3")
+                                 .arg(text(found.before), text(found.after),
+                                      found.proven ? QString::fromUtf8("лучшее доказано")
+                                                   : QString::fromUtf8("лучшее из найденного, не доказано")));
+    moves_->clear();
+    const std::string separator = window_.decimalSeparator();
+    for (const planner::Improvement::Move& move : found.moves)
+        moves_->addItem(QString::fromUtf8("рейс %1: %2 → %3 (%4%5 мин)")
+                            .arg(flightCaption(move.flight), QString::fromStdString(planner::hoursText(move.from, separator)),
+                                 QString::fromStdString(planner::hoursText(move.to, separator)),
+                                 move.to > move.from ? QStringLiteral("+") : QString(QChar(0x2212)))
+                            .arg(std::abs(move.to - move.from)));
+    applyButton_->setEnabled(!found.moves.empty());
+}
+
+void PlannerPanel::applyImprovement()
+{
+    if (improvement_ && !improvement_->moves.empty())
+        write(improvement_->timetable, QString::fromUtf8("Улучшение расписания"));
+}
+
+bool PlannerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a cell makes its move, as a double click does.
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            applyCell(table_->currentRow(), table_->currentColumn());
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
