@@ -64,6 +64,8 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->setDefaultSectionSize(40);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->setMinimumWidth(460);
     table_->installEventFilter(this);
     connect(table_, &QTableWidget::cellDoubleClicked, this, &PlannerPanel::applyCell);
     layout->addWidget(table_, 1);
@@ -183,6 +185,8 @@ void PlannerPanel::refresh()
             table_->setItem(r, FirstShiftColumn + static_cast<int>(i), cell);
         }
     }
+    for (int column = 0; column < FirstShiftColumn; ++column)
+        table_->resizeColumnToContents(column); // the lock, the departure and the stable range whole
 }
 
 void PlannerPanel::write(const planner::Departures& departures, const QString& what)
