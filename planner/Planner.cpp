@@ -518,6 +518,33 @@ std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departur
     return totals;
 }
 
+std::vector<DayCurve> wholeDay(const Departures& departures)
+{
+    std::vector<std::int32_t> shifts;
+    for (int shift = -720; shift <= 720; ++shift)
+        shifts.push_back(shift);
+    std::vector<std::vector<std::optional<std::int64_t>>> totals = movedTotals(departures, shifts);
+    const std::optional<PlannedPairing> now = plannerPairing(departures);
+    const std::vector<Flight> flights = allFlights(departures.count);
+    std::vector<DayCurve> curves;
+    for (std::size_t f = 0; f < flights.size(); ++f) {
+        DayCurve curve{flights[f], std::move(totals[f]), 0, 0};
+        if (now) {
+            // Outward minute by minute while the pairing of now keeps the day's total.
+            const auto holds = [&](std::int32_t shift) {
+                return pairingTotal(moved(departures, curve.flight, shift), now->mexicoOf) ==
+                       curve.totals[static_cast<std::size_t>(shift + 720)];
+            };
+            while (curve.stableHigh < 720 && holds(curve.stableHigh + 1))
+                ++curve.stableHigh;
+            while (curve.stableLow > -720 && holds(curve.stableLow - 1))
+                --curve.stableLow;
+        }
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
 WhatIf whatIf(const Departures& departures, int range, int step)
 {
     assert(range >= 1 && range <= 720 && step >= 1 && step <= range);

@@ -71,6 +71,17 @@ std::optional<std::int64_t> pairingTotal(const Departures& departures, const std
 std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departures& departures,
                                                                   const std::vector<std::int32_t>& shifts);
 
+// A flight's whole day: the planner's total with its departure moved by every minute from -720
+// to 720, and its stable range within those bounds.
+struct DayCurve {
+    Flight flight;
+    std::vector<std::optional<std::int64_t>> totals; // 1,441 values, shift -720 first
+    std::int32_t stableLow = 0;
+    std::int32_t stableHigh = 0;
+};
+// Every flight's day curve, ma1..man then am1..amn. About 30 ms for fifteen flights.
+std::vector<DayCurve> wholeDay(const Departures& departures);
+
 // What if one departure moved: for every flight (ma1..man, then am1..amn) and every shift k·step
 // with |k·step| <= range, the planner's total of the timetable with that one departure moved.
 struct WhatIf {

@@ -176,6 +176,23 @@ TEST(Planner, MovedTotalsEqualFreshSolves)
     }
 }
 
+TEST(Planner, WholeDayCurvesAgreeWithTheWhatIfTable)
+{
+    std::mt19937 random(37);
+    const Departures departures = randomTimetable(6, random);
+    const std::vector<DayCurve> curves = wholeDay(departures);
+    const WhatIf table = whatIf(departures, 60, 5);
+    ASSERT_EQ(curves.size(), table.rows.size());
+    for (std::size_t f = 0; f < curves.size(); ++f) {
+        ASSERT_EQ(curves[f].totals.size(), 1441u);
+        for (std::size_t i = 0; i < table.shifts.size(); ++i)
+            EXPECT_EQ(curves[f].totals[static_cast<std::size_t>(table.shifts[i] + 720)], table.rows[f].totals[i]);
+        // Within ±60 the day's stable range is the table's, cut to the table's bounds.
+        EXPECT_EQ(std::max(curves[f].stableLow, -60), table.rows[f].stableLow);
+        EXPECT_EQ(std::min(curves[f].stableHigh, 60), table.rows[f].stableHigh);
+    }
+}
+
 // n = 2 and 3 with a window of 30 and a step of 15: 625 and 15,625 timetables, all considered.
 TEST(Planner, ImproveFindsTheBestTimetableInReach)
 {

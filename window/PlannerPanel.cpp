@@ -3,12 +3,14 @@
 #include "pairing/ResultDisplay.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -16,18 +18,29 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 constexpr int BestMoveRole = Qt::UserRole + 2;
+constexpr int CurveRole = Qt::UserRole + 3; // the row's day curve, by its index
 
-// Frames the best single move, so it shows whatever the cell's colour or highlight.
-class BestMoveFrame : public QStyledItemDelegate {
+// Frames the best single move, so it shows whatever the cell's colour or highlight, and draws
+// each flight's day curve: the total against the shift from -12 to +12 hours, now as a line,
+// the stable range shaded, gaps where no pairing without impossible pairs remains.
+class PlannerCells : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    PlannerCells(const std::vector<planner::DayCurve>& curves, QObject* parent)
+        : QStyledItemDelegate(parent), curves_(curves)
+    {
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
+        const QVariant curveIndex = index.data(CurveRole);
+        if (curveIndex.isValid() && curveIndex.toInt() < static_cast<int>(curves_.size()))
+            paintCurve(painter, QRectF(option.rect).adjusted(2, 2, -2, -2), curves_[curveIndex.toUInt()]);
         if (!index.data(BestMoveRole).toBool())
             return;
         painter->save();
@@ -35,6 +48,47 @@ public:
         painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
         painter->restore();
     }
+
+private:
+    static void paintCurve(QPainter* painter, const QRectF& area, const planner::DayCurve& curve)
+    {
+        std::int64_t least = 0;
+        std::int64_t most = 0;
+        bool any = false;
+        for (const auto& total : curve.totals)
+            if (total) {
+                least = any ? std::min(least, *total) : *total;
+                most = any ? std::max(most, *total) : *total;
+                any = true;
+            }
+        const auto x = [&](int shift) { return area.left() + area.width() * (shift + 720) / 1440.0; };
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillRect(QRectF(QPointF(x(curve.stableLow), area.top()), QPointF(x(curve.stableHigh), area.bottom())),
+                          QColor(0xCF, 0xE2, 0xF3));
+        painter->setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+        painter->drawLine(QPointF(x(0), area.top()), QPointF(x(0), area.bottom()));
+        if (any) {
+            const double span = std::max<std::int64_t>(most - least, 1);
+            QPainterPath path;
+            bool drawing = false;
+            for (int i = 0; i < static_cast<int>(curve.totals.size()); ++i) {
+                const auto& total = curve.totals[static_cast<std::size_t>(i)];
+                if (!total) {
+                    drawing = false;
+                    continue;
+                }
+                const QPointF point(x(i - 720), area.bottom() - area.height() * (*total - least) / span);
+                drawing ? path.lineTo(point) : path.moveTo(point);
+                drawing = true;
+            }
+            painter->setPen(QPen(QColor(0x1F, 0x6F, 0xB4), 1));
+            painter->drawPath(path);
+        }
+        painter->restore();
+    }
+
+    const std::vector<planner::DayCurve>& curves_;
 };
 
 // Saving green, extra waiting red, stronger the larger the difference.
@@ -59,7 +113,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     table_ = new QTableWidget(content);
     table_->setObjectName(QStringLiteral("PlannerWhatIf"));
     table_->setAccessibleName(QString::fromUtf8("Ожидание при сдвиге одного рейса, разница с нынешним, мин"));
-    table_->setItemDelegate(new BestMoveFrame(table_));
+    table_->setItemDelegate(new PlannerCells(curves_, table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false);
@@ -113,8 +167,54 @@ QString PlannerPanel::flightCaption(const planner::Flight& flight) const
                : QString::fromUtf8("%1 Аккапулько→Мехико").arg(QChar('a' + flight.column));
 }
 
+PlannerPanel::~PlannerPanel()
+{
+    for (std::future<void>& work : working_)
+        work.wait(); // none may call back into a panel that is gone
+}
+
+void PlannerPanel::waitForDayCurves()
+{
+    for (std::future<void>& work : working_)
+        work.wait();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> curves)
+{
+    if (generation != generation_)
+        return; // of a timetable since changed
+    curves_ = std::move(curves);
+    const int column = CurveColumn;
+    for (int r = 0; r < table_->rowCount() && r < static_cast<int>(curves_.size()); ++r) {
+        const planner::DayCurve& curve = curves_[static_cast<std::size_t>(r)];
+        auto* cell = new QTableWidgetItem;
+        cell->setData(CurveRole, r);
+        std::optional<std::int64_t> least;
+        int at = 0;
+        for (int i = 0; i < static_cast<int>(curve.totals.size()); ++i)
+            if (const auto& total = curve.totals[static_cast<std::size_t>(i)]; total && (!least || *total < *least)) {
+                least = total;
+                at = i - 720;
+            }
+        const QString said = least ? QString::fromUtf8("за сутки: наименьшее ожидание %1 мин при сдвиге %2 мин; устойчив %3..%4")
+                                         .arg(*least).arg(at).arg(curve.stableLow).arg(curve.stableHigh)
+                                   : QString::fromUtf8("за сутки: нет пар без невозможных смен");
+        cell->setData(Qt::AccessibleTextRole, said);
+        cell->setToolTip(said);
+        table_->setItem(r, column, cell);
+    }
+}
+
 void PlannerPanel::refresh()
 {
+    ++generation_;
+    working_.erase(std::remove_if(working_.begin(), working_.end(),
+                                  [](const std::future<void>& work) {
+                                      return work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                  }),
+                   working_.end());
+    curves_.clear();
     departures_.reset();
     whatIf_.reset();
     improvement_.reset();
@@ -149,7 +249,8 @@ void PlannerPanel::refresh()
         summary += QString::fromUtf8(" Лучший одиночный сдвиг обведён.");
     summary_->setText(summary);
 
-    QStringList headers{QString::fromUtf8("Закр."), QString::fromUtf8("Вылет"), QString::fromUtf8("Устойчив")};
+    QStringList headers{QString::fromUtf8("Закр."), QString::fromUtf8("Вылет"), QString::fromUtf8("Устойчив"),
+                        QString::fromUtf8("Сутки, ±12 ч")};
     for (const std::int32_t shift : table.shifts)
         headers << (shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift));
     table_->clear();
@@ -185,8 +286,20 @@ void PlannerPanel::refresh()
             table_->setItem(r, FirstShiftColumn + static_cast<int>(i), cell);
         }
     }
-    for (int column = 0; column < FirstShiftColumn; ++column)
+    for (int column = 0; column < CurveColumn; ++column)
         table_->resizeColumnToContents(column); // the lock, the departure and the stable range whole
+    table_->setColumnWidth(CurveColumn, 120);
+
+    // The day curves in the background; they arrive through the event loop, and only if the
+    // timetable has not changed since.
+    const int generation = generation_;
+    const planner::Departures departures = *departures_;
+    working_.push_back(std::async(std::launch::async, [this, generation, departures] {
+        std::vector<planner::DayCurve> curves = planner::wholeDay(departures);
+        QMetaObject::invokeMethod(
+            this, [this, generation, curves = std::move(curves)]() mutable { showDayCurves(generation, std::move(curves)); },
+            Qt::QueuedConnection);
+    }));
 }
 
 void PlannerPanel::write(const planner::Departures& departures, const QString& what)

@@ -6,8 +6,10 @@
 #include <QDockWidget>
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -20,7 +22,9 @@ class QTableWidget;
 // hour, its stable range and the best single move (framed); Enter or a double click on a cell
 // makes that move. Below, Improve finds the best timetable within a window, with flights
 // locked in the table's first column, and Apply writes it. Every change to the timetable is one
-// step of undo, written in departure order as hours that read back to the exact minute.
+// step of undo, written in departure order as hours that read back to the exact minute. Beside
+// each flight, its whole-day curve (every shift within ±12 hours, now marked, the stable range
+// shaded), worked out in the background so that typing never waits for it.
 class PlannerPanel : public QDockWidget {
     Q_OBJECT
 
@@ -31,6 +35,12 @@ public:
         std::function<void(const pairing::TypedTimetable&, const QString&)> apply; // one step of undo
     };
     PlannerPanel(Window window, QWidget* parent);
+    ~PlannerPanel() override;
+
+    // The day curves shown, once worked out for the timetable as it stands.
+    const std::vector<planner::DayCurve>& dayCurves() const { return curves_; }
+    // Waits until the day curves of the last refresh are shown (for tests and screenshots).
+    void waitForDayCurves();
 
     QTableWidget* whatIfTable() const { return table_; }
 
@@ -48,8 +58,10 @@ public slots:
 private:
     static constexpr int Range = 60;
     static constexpr int Step = 5;
-    static constexpr int FirstShiftColumn = 3; // after the lock, the flight's departure and stable range
+    static constexpr int CurveColumn = 3;      // after the lock, the flight's departure and stable range
+    static constexpr int FirstShiftColumn = 4;
 
+    void showDayCurves(int generation, std::vector<planner::DayCurve> curves);
     // The window's timetable with `departures` written in departure order.
     void write(const planner::Departures& departures, const QString& what);
     QString flightCaption(const planner::Flight& flight) const;
@@ -66,4 +78,7 @@ private:
     std::optional<planner::Departures> departures_;
     std::optional<planner::WhatIf> whatIf_;
     std::optional<planner::Improvement> improvement_;
+    std::vector<planner::DayCurve> curves_;
+    int generation_ = 0; // of the last refresh: curves of an older timetable are dropped
+    std::vector<std::future<void>> working_;
 };

@@ -433,16 +433,23 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     ASSERT_TRUE(panel);
     QTableWidget* table = panel->whatIfTable();
     ASSERT_EQ(table->rowCount(), 10); // ma1..ma5, am1..am5
-    ASSERT_EQ(table->columnCount(), 3 + 25);
+    ASSERT_EQ(table->columnCount(), 4 + 25); // lock, departure, stable range, the day, shifts
+
+    // The day curves arrive from the background and agree with the table at its shifts.
+    panel->waitForDayCurves();
+    ASSERT_EQ(panel->dayCurves().size(), 10u);
+    EXPECT_EQ(panel->dayCurves()[0].totals[720], 2010);
+    EXPECT_EQ(panel->dayCurves()[0].totals[720 - 60], 1710); // the table's -300 at -60
+    EXPECT_TRUE(table->item(0, 3)->data(Qt::AccessibleTextRole).toString().startsWith(QString::fromUtf8("за сутки")));
     EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("1 Мехико→Аккапулько"));
     EXPECT_EQ(table->verticalHeaderItem(5)->text(), QString::fromUtf8("a Аккапулько→Мехико"));
-    EXPECT_EQ(table->item(0, 3 + 12)->text(), "0"); // no shift, no difference
+    EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // no shift, no difference
 
     // The best single move is framed; Enter on it makes it.
     int bestRow = -1;
     int bestColumn = -1;
     for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 3; c < table->columnCount(); ++c)
+        for (int c = 4; c < table->columnCount(); ++c)
             if (table->item(r, c)->data(Qt::AccessibleDescriptionRole).toString() == QString::fromUtf8("лучший одиночный сдвиг")) {
                 bestRow = r;
                 bestColumn = c;
@@ -456,7 +463,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     QTest::keyClick(table, Qt::Key_Return);
     clickStart();
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toInt(), 2010 + saving);
-    EXPECT_EQ(table->item(0, 3 + 12)->text(), "0"); // the panel follows the new timetable
+    EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // the panel follows the new timetable
     Undo->trigger();
     EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), before);
 
