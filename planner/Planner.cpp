@@ -605,7 +605,7 @@ struct Candidate {
     std::int64_t movement = 0;
 };
 
-Departures apply(const Departures& departures, const std::vector<std::int32_t>& shifts)
+Departures shiftedBy(const Departures& departures, const std::vector<std::int32_t>& shifts)
 {
     Departures result = departures;
     for (int i = 0; i < departures.count; ++i) {
@@ -618,7 +618,7 @@ Departures apply(const Departures& departures, const std::vector<std::int32_t>& 
 Candidate evaluate(const Departures& departures, std::vector<std::int32_t> shifts)
 {
     Candidate candidate{std::move(shifts), std::nullopt, 0, 0};
-    candidate.total = plannerTotal(apply(departures, candidate.shifts));
+    candidate.total = plannerTotal(shiftedBy(departures, candidate.shifts));
     for (const std::int32_t shift : candidate.shifts) {
         candidate.movedFlights += shift != 0;
         candidate.movement += std::abs(shift);
@@ -641,7 +641,8 @@ bool better(const Candidate& a, const Candidate& b)
 
 } // namespace
 
-Improvement improve(const Departures& departures, int window, int step, const std::vector<bool>& locked)
+Improvement improve(const Departures& departures, int window, int step, const std::vector<bool>& locked,
+                    const Progress& progress)
 {
     assert(window >= 1 && window <= 720 && step >= 1 && step <= window);
     const int n = departures.count;
@@ -668,11 +669,20 @@ Improvement improve(const Departures& departures, int window, int step, const st
             best = std::move(candidate);
     };
 
+    bool stopped = false;
+    std::int64_t considered = 0;
+    // Asks whether to go on every 4,096 timetables, telling how far the search has come.
+    const auto goOn = [&](double done) {
+        if (!progress || ++considered % 4096 != 0)
+            return true;
+        stopped = stopped || !progress(done);
+        return !stopped;
+    };
     if (reach <= ExhaustiveLimit) {
         // Every timetable in reach, as an odometer over the flights' choices.
         std::vector<std::size_t> digit(static_cast<std::size_t>(flights), 0);
         std::vector<std::int32_t> shifts(static_cast<std::size_t>(flights), 0);
-        for (;;) {
+        for (std::int64_t tried = 0; goOn(static_cast<double>(tried) / static_cast<double>(reach)); ++tried) {
             int f = 0;
             while (f < flights && ++digit[f] == choices[f].size()) {
                 digit[f] = 0;
@@ -684,18 +694,19 @@ Improvement improve(const Departures& departures, int window, int step, const st
             shifts[f] = choices[f][digit[f]];
             consider(evaluate(departures, shifts));
         }
-        result.proven = true;
+        result.proven = !stopped;
     } else {
         // Single moves, then pairs of moves among the most promising flights, from the best so
         // far; restarts from seeded random timetables in reach keep it from one valley.
         std::mt19937 random(20261216);
+        int round = 0;
         const auto descend = [&](Candidate start) {
             bool improved = true;
-            while (improved) {
+            while (improved && !stopped) {
                 improved = false;
                 for (int f = 0; f < flights; ++f)
                     for (const std::int32_t shift : choices[f]) {
-                        if (shift == start.shifts[f])
+                        if (shift == start.shifts[f] || !goOn(round / 4.0))
                             continue;
                         std::vector<std::int32_t> shifts = start.shifts;
                         shifts[f] = shift;
@@ -714,7 +725,8 @@ Improvement improve(const Departures& departures, int window, int step, const st
                             std::vector<std::int32_t> shifts = start.shifts;
                             shifts[f] += df;
                             shifts[g] += dg;
-                            if (std::abs(shifts[f]) > window || std::abs(shifts[g]) > window || locked[f] || locked[g])
+                            if (std::abs(shifts[f]) > window || std::abs(shifts[g]) > window || locked[f] || locked[g] ||
+                                !goOn(round / 4.0))
                                 continue;
                             Candidate candidate = evaluate(departures, shifts);
                             if (better(candidate, start))
@@ -723,7 +735,8 @@ Improvement improve(const Departures& departures, int window, int step, const st
             return start;
         };
         consider(descend(best));
-        for (int restart = 0; restart < 3; ++restart) {
+        for (int restart = 0; restart < 3 && !stopped; ++restart) {
+            ++round;
             std::vector<std::int32_t> shifts = best.shifts;
             for (int f = 0; f < flights; ++f)
                 if (!locked[f] && random() % 4 == 0)
@@ -731,11 +744,15 @@ Improvement improve(const Departures& departures, int window, int step, const st
             consider(descend(evaluate(departures, shifts)));
         }
         // No pairing can wait less than the shortest admissible wait per crew.
-        result.proven = best.total && *best.total == static_cast<std::int64_t>(n) * pairing::MinLayover;
+        result.proven = false;
     }
 
+    // No pairing waits less than the shortest admissible wait per crew: a total that meets it is
+    // the best, however the search ended.
+    if (best.total && *best.total == static_cast<std::int64_t>(n) * pairing::MinLayover)
+        result.proven = true;
     result.after = best.total;
-    result.timetable = apply(departures, best.shifts);
+    result.timetable = shiftedBy(departures, best.shifts);
     for (int f = 0; f < flights; ++f)
         if (best.shifts[f] != 0) {
             const Flight flight{f < n ? Direction::MexicoAcapulco : Direction::AcapulcoMexico, f % n};

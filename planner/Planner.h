@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -130,9 +131,13 @@ struct Improvement {
 // a time, with restarts) gives the same answer on every machine. Never worse than the
 // timetable as it is nor than the best single move within the window.
 inline constexpr std::int64_t ExhaustiveLimit = 1'000'000;
+// Told the share of the search done (0..1) every few thousand timetables; returning false stops
+// the search, which then answers with the best found so far, not proven.
+using Progress = std::function<bool(double done)>;
 // Preconditions: 1 <= window <= 720, 1 <= step <= window; `locked` has `count` entries per
 // direction, Mexico City flights first.
-Improvement improve(const Departures& departures, int window, int step, const std::vector<bool>& locked);
+Improvement improve(const Departures& departures, int window, int step, const std::vector<bool>& locked,
+                    const Progress& progress = {});
 
 // Minutes as a text of hours that reads back to exactly those minutes with `decimalSeparator`
 // (the Start run truncates toward zero, so 440 is "7.34", not "7.333333", which reads as 439).

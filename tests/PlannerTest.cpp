@@ -252,6 +252,28 @@ TEST(Planner, ImproveBeyondExhaustiveIsDeterministicAndNoWorse)
     }
 }
 
+// A search told to stop answers at once with the best found so far, not proven.
+TEST(Planner, ImproveStopsWhenToldTo)
+{
+    std::mt19937 random(41);
+    const Departures departures = randomTimetable(3, random); // 9^6 = 531,441 timetables in reach
+    const std::vector<bool> unlocked(6, false);
+    std::vector<double> told;
+    const Improvement stopped = improve(departures, 60, 15, unlocked, [&](double done) {
+        told.push_back(done);
+        return told.size() < 3;
+    });
+    EXPECT_EQ(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(told.back(), 0.1);
+    EXPECT_TRUE(!stopped.proven || (stopped.after && *stopped.after == 3 * 240));
+    if (stopped.before) {
+        ASSERT_TRUE(stopped.after);
+        EXPECT_LE(*stopped.after, *stopped.before);
+    }
+    EXPECT_EQ(plannerTotal(stopped.timetable), stopped.after);
+}
+
 TEST(Planner, HoursTextsReadBackToTheSameMinute)
 {
     for (const char* separator : {".", ","})

@@ -11,13 +11,17 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <chrono>
 
 namespace {
@@ -145,6 +149,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     improveRow->addStretch();
     layout->addLayout(improveRow);
     improveSummary_ = new QLabel(content);
+    improveSummary_->setObjectName(QStringLiteral("ImproveSummary"));
     improveSummary_->setWordWrap(true);
     layout->addWidget(improveSummary_);
     moves_ = new QListWidget(content);
@@ -173,7 +178,7 @@ PlannerPanel::~PlannerPanel()
         work.wait(); // none may call back into a panel that is gone
 }
 
-void PlannerPanel::waitForDayCurves()
+void PlannerPanel::waitForWork()
 {
     for (std::future<void>& work : working_)
         work.wait();
@@ -208,7 +213,7 @@ void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> 
 
 void PlannerPanel::refresh()
 {
-    ++generation_;
+    ++generation_; // what is still worked out in the background belongs to the timetable before
     working_.erase(std::remove_if(working_.begin(), working_.end(),
                                   [](const std::future<void>& work) {
                                       return work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -333,31 +338,79 @@ void PlannerPanel::applyCell(int row, int column)
 
 void PlannerPanel::improve()
 {
-    if (!departures_ || !whatIf_)
+    if (!departures_ || !whatIf_ || improving_)
         return;
     const int window = windowMinutes_->value();
     const int step = std::min(step_->value(), window);
     std::vector<bool> locked;
     for (int r = 0; r < table_->rowCount(); ++r)
         locked.push_back(table_->item(r, 0)->checkState() == Qt::Checked);
-    improvement_ = planner::improve(*departures_, window, step, locked);
-    const planner::Improvement& found = *improvement_;
+    improving_ = true;
+    const int search = ++search_;
+    improveButton_->setEnabled(false);
+    improveSummary_->setText(QString::fromUtf8("Поиск…"));
+    // In the background, telling how far it has come and stopping when cancelled.
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    const auto done = std::make_shared<std::atomic<double>>(0.0);
+    const int generation = generation_;
+    const planner::Departures departures = *departures_;
+    working_.push_back(std::async(std::launch::async, [=, this] {
+        planner::Improvement found = planner::improve(departures, window, step, locked, [=](double share) {
+            done->store(share);
+            return !cancelled->load();
+        });
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, cancelled, found = std::move(found)]() mutable {
+                showImprovement(generation, cancelled->load(), std::move(found));
+            },
+            Qt::QueuedConnection);
+    }));
+    QTimer::singleShot(100, this, [this, search, cancelled, done] {
+        if (!improving_ || search != search_)
+            return;
+        progress_ = new QProgressDialog(QString::fromUtf8("Поиск лучшего расписания…"), QStringLiteral("Cancel"), 0, 1000, this);
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setAccessibleName(QString::fromUtf8("Ход поиска лучшего расписания"));
+        connect(progress_, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
+        auto* ticks = new QTimer(progress_);
+        connect(ticks, &QTimer::timeout, progress_, [this, done] { progress_->setValue(static_cast<int>(done->load() * 1000)); });
+        ticks->start(50);
+        progress_->show();
+    });
+}
+
+void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Improvement found)
+{
+    improving_ = false;
+    improveButton_->setEnabled(true);
+    if (progress_) {
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
+    if (generation != generation_) {
+        improveSummary_->setText(QString::fromUtf8("Расписание изменилось во время поиска: нажмите Improve снова"));
+        return;
+    }
+    improvement_ = std::move(found);
     const auto text = [](const std::optional<std::int64_t>& total) {
         return total ? QString::number(*total) : QString::fromUtf8("—");
     };
+    const QString verdict = cancelled && !improvement_->proven ? QString::fromUtf8("поиск прерван, лучшее из найденного")
+                            : improvement_->proven          ? QString::fromUtf8("лучшее доказано")
+                                                            : QString::fromUtf8("лучшее из найденного, не доказано");
     improveSummary_->setText(QString::fromUtf8("До: %1 мин, после: %2 мин — %3")
-                                 .arg(text(found.before), text(found.after),
-                                      found.proven ? QString::fromUtf8("лучшее доказано")
-                                                   : QString::fromUtf8("лучшее из найденного, не доказано")));
+                                 .arg(text(improvement_->before), text(improvement_->after), verdict));
     moves_->clear();
     const std::string separator = window_.decimalSeparator();
-    for (const planner::Improvement::Move& move : found.moves)
+    for (const planner::Improvement::Move& move : improvement_->moves)
         moves_->addItem(QString::fromUtf8("рейс %1: %2 → %3 (%4%5 мин)")
                             .arg(flightCaption(move.flight), QString::fromStdString(planner::hoursText(move.from, separator)),
                                  QString::fromStdString(planner::hoursText(move.to, separator)),
                                  move.to > move.from ? QStringLiteral("+") : QString(QChar(0x2212)))
                             .arg(std::abs(move.to - move.from)));
-    applyButton_->setEnabled(!found.moves.empty());
+    applyButton_->setEnabled(!improvement_->moves.empty());
 }
 
 void PlannerPanel::applyImprovement()

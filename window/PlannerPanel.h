@@ -13,6 +13,7 @@
 
 class QLabel;
 class QListWidget;
+class QProgressDialog;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -21,7 +22,8 @@ class QTableWidget;
 // stands, what the total becomes if its departure moved by each step of five minutes within an
 // hour, its stable range and the best single move (framed); Enter or a double click on a cell
 // makes that move. Below, Improve finds the best timetable within a window, with flights
-// locked in the table's first column, and Apply writes it. Every change to the timetable is one
+// locked in the table's first column (in the background; a search longer than 100 ms shows
+// its progress and can be cancelled), and Apply writes it. Every change to the timetable is one
 // step of undo, written in departure order as hours that read back to the exact minute. Beside
 // each flight, its whole-day curve (every shift within ±12 hours, now marked, the stable range
 // shaded), worked out in the background so that typing never waits for it.
@@ -39,8 +41,9 @@ public:
 
     // The day curves shown, once worked out for the timetable as it stands.
     const std::vector<planner::DayCurve>& dayCurves() const { return curves_; }
-    // Waits until the day curves of the last refresh are shown (for tests and screenshots).
-    void waitForDayCurves();
+    // Waits until the work in the background (the day curves, Improve) is done and shown, for
+    // tests and screenshots.
+    void waitForWork();
 
     QTableWidget* whatIfTable() const { return table_; }
 
@@ -62,6 +65,7 @@ private:
     static constexpr int FirstShiftColumn = 4;
 
     void showDayCurves(int generation, std::vector<planner::DayCurve> curves);
+    void showImprovement(int generation, bool cancelled, planner::Improvement found);
     // The window's timetable with `departures` written in departure order.
     void write(const planner::Departures& departures, const QString& what);
     QString flightCaption(const planner::Flight& flight) const;
@@ -80,5 +84,8 @@ private:
     std::optional<planner::Improvement> improvement_;
     std::vector<planner::DayCurve> curves_;
     int generation_ = 0; // of the last refresh: curves of an older timetable are dropped
+    bool improving_ = false;
+    int search_ = 0; // the Improve under way: a late timer of an earlier one shows nothing
+    QProgressDialog* progress_ = nullptr;
     std::vector<std::future<void>> working_;
 };

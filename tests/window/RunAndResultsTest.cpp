@@ -436,7 +436,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     ASSERT_EQ(table->columnCount(), 4 + 25); // lock, departure, stable range, the day, shifts
 
     // The day curves arrive from the background and agree with the table at its shifts.
-    panel->waitForDayCurves();
+    panel->waitForWork();
     ASSERT_EQ(panel->dayCurves().size(), 10u);
     EXPECT_EQ(panel->dayCurves()[0].totals[720], 2010);
     EXPECT_EQ(panel->dayCurves()[0].totals[720 - 60], 1710); // the table's -300 at -60
@@ -474,6 +474,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     auto* improve = panel->findChild<QPushButton*>();
     ASSERT_EQ(improve->text(), "Improve");
     QTest::mouseClick(improve, Qt::LeftButton);
+    panel->waitForWork();
     auto* moves = panel->findChild<QListWidget*>();
     ASSERT_GT(moves->count(), 0);
     QPushButton* apply = nullptr;
@@ -487,6 +488,27 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     EXPECT_LT(LabeledEdit->text().section('=', 0, 0).toInt(), 2010);
     Undo->trigger();
     EXPECT_EQ(GridMA->cell(1, 1) + GridAM->cell(1, 1), QString("7.59"));
+
+    // A long search (923,521 fifteen-flight timetables) shows its progress after 100 ms and can
+    // be cancelled.
+    setTimetable("15", {"0.5", "2", "3.5", "5", "6.5", "8", "9.5", "11", "12.5", "14", "15.5", "17", "18.5", "20", "21.5"},
+                 {"1", "2.5", "4", "5.5", "7", "8.5", "10", "11.5", "13", "14.5", "16", "17.5", "19", "20.5", "22"});
+    GridMA->edited();
+    ASSERT_EQ(table->rowCount(), 30);
+    for (int r = 0; r < 30; ++r)
+        table->item(r, 0)->setCheckState(r < 26 ? Qt::Checked : Qt::Unchecked);
+    panel->findChildren<QSpinBox*>()[0]->setValue(150);
+    panel->findChildren<QSpinBox*>()[1]->setValue(10);
+    QTest::mouseClick(improve, Qt::LeftButton);
+    QProgressDialog* progress = nullptr;
+    for (int tries = 0; tries < 200 && !(progress = panel->findChild<QProgressDialog*>()); ++tries)
+        QTest::qWait(10);
+    ASSERT_TRUE(progress);
+    emit progress->canceled(); // as its Cancel button does
+    panel->waitForWork();
+    const QString summary = panel->findChild<QLabel*>("ImproveSummary")->text();
+    EXPECT_TRUE(summary.contains(QString::fromUtf8("поиск прерван"))) << summary.toStdString();
+    EXPECT_TRUE(improve->isEnabled());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QTimer>
 #include <QListWidget>
