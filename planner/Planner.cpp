@@ -734,6 +734,16 @@ Improvement improve(const Departures& departures, int window, int step, const st
                         }
             return start;
         };
+        // The best single move within the window, so the answer is never worse than it.
+        const Candidate unmoved = best;
+        for (int f = 0; f < flights && !stopped; ++f)
+            for (const std::int32_t shift : choices[f])
+                if (shift != 0 && goOn(0)) {
+                    std::vector<std::int32_t> shifts = unmoved.shifts;
+                    shifts[f] = shift;
+                    consider(evaluate(departures, shifts));
+                }
+        consider(descend(unmoved));
         consider(descend(best));
         for (int restart = 0; restart < 3 && !stopped; ++restart) {
             ++round;

@@ -307,7 +307,7 @@ void PlannerPanel::refresh()
     }));
 }
 
-void PlannerPanel::write(const planner::Departures& departures, const QString& what)
+pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& departures) const
 {
     // In departure order, as hours that read back to the same minute; columns beyond the count
     // keep what they hold.
@@ -322,7 +322,12 @@ void PlannerPanel::write(const planner::Departures& departures, const QString& w
         typed.ma[i] = planner::hoursText(ma[i], separator);
         typed.am[i] = planner::hoursText(am[i], separator);
     }
-    window_.apply(typed, what);
+    return typed;
+}
+
+void PlannerPanel::write(const planner::Departures& departures, const QString& what)
+{
+    window_.apply(typedFor(departures), what);
 }
 
 void PlannerPanel::applyCell(int row, int column)
@@ -400,8 +405,22 @@ void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Impr
     const QString verdict = cancelled && !improvement_->proven ? QString::fromUtf8("поиск прерван, лучшее из найденного")
                             : improvement_->proven          ? QString::fromUtf8("лучшее доказано")
                                                             : QString::fromUtf8("лучшее из найденного, не доказано");
+    // What Start shows for the new timetable: the first-row shortcut can show more.
+    QString shown;
+    if (!improvement_->moves.empty()) {
+        const pairing::TypedTimetable typed = typedFor(improvement_->timetable);
+        pairing::RunState state;
+        const auto outcome = pairing::computeRun(state, improvement_->timetable.count, typed.ma, typed.am,
+                                                 window_.decimalSeparator());
+        if (std::holds_alternative<pairing::RunSummary>(outcome)) {
+            shown = QString::fromUtf8(". Start покажет: ") + QString::fromStdString(pairing::totalLine(state.BestTotal));
+            if (improvement_->after && state.BestTotal != *improvement_->after)
+                shown += QString::fromUtf8(" — больше найденного: Start берёт диагональ по правилу первой строки");
+        }
+    }
     improveSummary_->setText(QString::fromUtf8("До: %1 мин, после: %2 мин — %3")
-                                 .arg(text(improvement_->before), text(improvement_->after), verdict));
+                                 .arg(text(improvement_->before), text(improvement_->after), verdict) +
+                             shown);
     moves_->clear();
     const std::string separator = window_.decimalSeparator();
     for (const planner::Improvement::Move& move : improvement_->moves)

@@ -66,7 +66,8 @@ private:
 
     void showDayCurves(int generation, std::vector<planner::DayCurve> curves);
     void showImprovement(int generation, bool cancelled, planner::Improvement found);
-    // The window's timetable with `departures` written in departure order.
+    // The window's timetable with `departures` written in departure order, and written so.
+    pairing::TypedTimetable typedFor(const planner::Departures& departures) const;
     void write(const planner::Departures& departures, const QString& what);
     QString flightCaption(const planner::Flight& flight) const;
 
