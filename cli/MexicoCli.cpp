@@ -414,15 +414,7 @@ int Command::runPlanner(const RunSummary& run, std::ostream& out)
     const planner::Improvement found = planner::improve(departures, r.window, r.step, locked);
     // What Start shows for the new timetable in departure order: the first-row shortcut may
     // show more than the planner's total, and the text says so.
-    TypedTimetable typed = TypedTimetable::blank();
-    std::vector<std::int32_t> ma(found.timetable.ma.begin(), found.timetable.ma.begin() + n);
-    std::vector<std::int32_t> am(found.timetable.am.begin(), found.timetable.am.begin() + n);
-    std::stable_sort(ma.begin(), ma.end());
-    std::stable_sort(am.begin(), am.end());
-    for (int i = 0; i < n; ++i) {
-        typed.ma[i] = planner::hoursText(ma[i], separator_);
-        typed.am[i] = planner::hoursText(am[i], separator_);
-    }
+    const TypedTimetable typed = planner::writtenInDepartureOrder(found.timetable, TypedTimetable::blank(), separator_);
     RunState state;
     const RunOutcome shown = computeRun(state, n, typed.ma, typed.am, separator_);
     std::string startTotal = std::holds_alternative<RunSummary>(shown) ? totalLine(state.BestTotal) : invalidTimetableMessage();

@@ -801,6 +801,21 @@ std::string hoursText(std::int32_t minutes, const std::string& decimalSeparator)
     return sign + std::to_string(magnitude / 60);
 }
 
+pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pairing::TypedTimetable typed,
+                                                const std::string& decimalSeparator)
+{
+    const int n = departures.count;
+    std::vector<std::int32_t> ma(departures.ma.begin(), departures.ma.begin() + n);
+    std::vector<std::int32_t> am(departures.am.begin(), departures.am.begin() + n);
+    std::stable_sort(ma.begin(), ma.end());
+    std::stable_sort(am.begin(), am.end());
+    for (int i = 0; i < n; ++i) {
+        typed.ma[i] = hoursText(ma[i], decimalSeparator);
+        typed.am[i] = hoursText(am[i], decimalSeparator);
+    }
+    return typed;
+}
+
 std::variant<Departures, pairing::InvalidTimetable> readDepartures(const pairing::TypedTimetable& typed, int count,
                                                                    const std::string& decimalSeparator)
 {

@@ -144,6 +144,12 @@ Improvement improve(const Departures& departures, int window, int step, const st
 // The shortest such text, of at most nine decimals. Precondition: |minutes| <= MaxAbsMinutes. O(1).
 std::string hoursText(std::int32_t minutes, const std::string& decimalSeparator);
 
+// `departures` written into the first `count` columns of `typed`, each direction in departure
+// order, as hours texts that read back to the exact minute; the other columns keep what they
+// hold. What Apply and a move write into the timetables. O(n log n).
+pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pairing::TypedTimetable typed,
+                                                const std::string& decimalSeparator);
+
 // The departures of the first `count` typed columns as the Start run reads them, or the cell
 // it refuses. Precondition: 2 <= count <= 15. O(n^3) (it is a whole run).
 std::variant<Departures, pairing::InvalidTimetable> readDepartures(const pairing::TypedTimetable& typed, int count,

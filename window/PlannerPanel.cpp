@@ -309,20 +309,7 @@ void PlannerPanel::refresh()
 
 pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& departures) const
 {
-    // In departure order, as hours that read back to the same minute; columns beyond the count
-    // keep what they hold.
-    const int n = departures.count;
-    pairing::TypedTimetable typed = window_.timetable();
-    std::vector<std::int32_t> ma(departures.ma.begin(), departures.ma.begin() + n);
-    std::vector<std::int32_t> am(departures.am.begin(), departures.am.begin() + n);
-    std::stable_sort(ma.begin(), ma.end());
-    std::stable_sort(am.begin(), am.end());
-    const std::string separator = window_.decimalSeparator();
-    for (int i = 0; i < n; ++i) {
-        typed.ma[i] = planner::hoursText(ma[i], separator);
-        typed.am[i] = planner::hoursText(am[i], separator);
-    }
-    return typed;
+    return planner::writtenInDepartureOrder(departures, window_.timetable(), window_.decimalSeparator());
 }
 
 void PlannerPanel::write(const planner::Departures& departures, const QString& what)
