@@ -334,8 +334,8 @@ public:
                 }
             }
         }
-        std::array<std::int64_t, MaxFlights> admissible = best_;
-        starts_ = chain(admissible);
+        // The base has a matrix, so its first row has a start.
+        starts_ = *chain(best_);
     }
 
     // The planner's total of the base timetable.
@@ -373,16 +373,16 @@ private:
         return day * n_ + s;
     }
 
-    // Each row's start from the rows' admissible positions, as the Start run chains them; an
-    // empty array when the first row has none.
-    std::array<std::int64_t, MaxFlights> chain(const std::array<std::int64_t, MaxFlights>& admissible) const
+    // Each row's start from the rows' admissible positions, as the Start run chains them; nothing
+    // when the first row has none (the timetable has no first column).
+    std::optional<std::array<std::int64_t, MaxFlights>> chain(const std::array<std::int64_t, MaxFlights>& admissible) const
     {
         std::array<std::int64_t, MaxFlights> starts{};
         std::int64_t first = -1;
         for (int r = 0; r < n_; ++r) {
             std::int64_t start = admissible[r];
             if (r == 0 && start < 0)
-                return {};
+                return std::nullopt;
             if (start < 0 || (r > 0 && first < start))
                 start = first;
             first = starts[r] = start;
@@ -436,7 +436,7 @@ private:
                 if (position >= 0 && (admissible[s] < 0 || position < admissible[s]))
                     admissible[s] = position;
             }
-            if (chain(admissible) != starts_)
+            if (chain(admissible) != std::optional(starts_))
                 return std::nullopt;
             const std::int64_t leave = std::int64_t(departure) + pairing::MinutesPerDay;
             for (int c = 0; c < n_; ++c) {
@@ -454,7 +454,7 @@ private:
             const std::int64_t mine = candidate(departure, s, ready_[r]);
             admissible[r] = others < 0 ? mine : mine < 0 ? others : std::min(others, mine);
         }
-        if (chain(admissible) != starts_)
+        if (chain(admissible) != std::optional(starts_))
             return std::nullopt;
         const pairing::Timetable& t = order.timetable;
         int column = -1;

@@ -152,8 +152,8 @@ TEST(Planner, MovedTotalsEqualFreshSolves)
     std::vector<std::int32_t> shifts;
     for (int shift = -720; shift <= 720; shift += shift > -40 && shift < 40 ? 1 : 7)
         shifts.push_back(shift); // every minute near the departure, where order and alignment hold
-    for (int trial = 0; trial < 8; ++trial) {
-        const int n = trial < 4 ? 15 : trial;
+    for (int trial = 0; trial < 9; ++trial) {
+        const int n = trial < 4 ? 15 : trial < 8 ? trial : 2;
         // Half-hour departures, as airlines list them, and any minute.
         Departures departures = randomTimetable(n, random);
         if (trial % 4 < 2)
@@ -161,6 +161,12 @@ TEST(Planner, MovedTotalsEqualFreshSolves)
                 departures.ma[i] = departures.ma[i] / 30 * 30;
                 departures.am[i] = departures.am[i] / 30 * 30;
             }
+        if (trial == 8) { // rows that start at position 0, then none at all: refused, not mended
+            departures.ma[0] = 3618;
+            departures.ma[1] = 1908;
+            departures.am[0] = 1326;
+            departures.am[1] = 4015;
+        }
         if (trial % 2 == 0) { // listed in departure order, as airlines do
             std::sort(departures.ma.begin(), departures.ma.begin() + n);
             std::sort(departures.am.begin(), departures.am.begin() + n);
