@@ -23,18 +23,6 @@ std::string totalText(const std::optional<std::int64_t>& total)
     return total ? std::to_string(*total) : std::string("—");
 }
 
-// The new timetable of each direction in departure order, as hours texts.
-std::vector<std::string> sortedHours(const std::array<std::int32_t, pairing::MaxFlights>& minutes, int count,
-                                     const std::string& separator)
-{
-    std::vector<std::int32_t> sorted(minutes.begin(), minutes.begin() + count);
-    std::stable_sort(sorted.begin(), sorted.end());
-    std::vector<std::string> hours;
-    for (const std::int32_t minute : sorted)
-        hours.push_back(planner::hoursText(minute, separator));
-    return hours;
-}
-
 } // namespace
 
 void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, const std::string& format)
@@ -97,8 +85,11 @@ void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, con
 void printImprovement(std::ostream& out, const planner::Improvement& found, int count, const std::string& startTotal,
                       const std::string& decimalSeparator, const std::string& format)
 {
-    const std::vector<std::string> maHours = sortedHours(found.timetable.ma, count, decimalSeparator);
-    const std::vector<std::string> amHours = sortedHours(found.timetable.am, count, decimalSeparator);
+    // The new timetable in departure order, as the window would write it.
+    const pairing::TypedTimetable written =
+        planner::writtenInDepartureOrder(found.timetable, pairing::TypedTimetable::blank(), decimalSeparator);
+    const std::vector<std::string> maHours(written.ma.begin(), written.ma.begin() + count);
+    const std::vector<std::string> amHours(written.am.begin(), written.am.begin() + count);
     if (format == "json") {
         json moves = json::array();
         for (const auto& move : found.moves)
