@@ -26,19 +26,19 @@ std::array<std::int64_t, MaxFlights> departuresFrom(const Timetable& timetable, 
     return departures;
 }
 
-// The earliest position whose wait after `ready` is admissible (MinLayover..MaxLayover), or -1.
+// The earliest position whose wait after `ready` is admissible (minLayover..MaxLayover), or -1.
 // Each flight's waits grow by a day from one day to the next, so its only candidate is the first
-// day on which the wait reaches MinLayover; beyond it the wait only grows past MaxLayover. This
+// day on which the wait reaches minLayover; beyond it the wait only grows past MaxLayover. This
 // is what scanning the list day by day finds, without the scan.
-std::int64_t firstAdmissiblePosition(const Timetable& timetable, std::int64_t ready)
+std::int64_t firstAdmissiblePosition(const Timetable& timetable, std::int64_t ready, std::int32_t minLayover)
 {
     const int n = timetable.FlightCount;
     std::int64_t earliest = -1;
     for (int flight = 0; flight < n; ++flight) {
         const std::int64_t wait = timetable.DeparturesMA[flight] - ready;
-        const std::int64_t day = wait >= MinLayover
+        const std::int64_t day = wait >= minLayover
                                      ? 0
-                                     : (MinLayover - wait + MinutesPerDay - 1) / MinutesPerDay;
+                                     : (minLayover - wait + MinutesPerDay - 1) / MinutesPerDay;
         if (wait + MinutesPerDay * day > MaxLayover)
             continue;
         const std::int64_t position = day * n + flight;
@@ -48,17 +48,18 @@ std::int64_t firstAdmissiblePosition(const Timetable& timetable, std::int64_t re
     return earliest;
 }
 
-std::int32_t admissibleOrZero(std::int64_t wait)
+std::int32_t admissibleOrZero(std::int64_t wait, std::int32_t minLayover)
 {
-    return wait >= MinLayover ? static_cast<std::int32_t>(wait) : 0;
+    return wait >= minLayover ? static_cast<std::int32_t>(wait) : 0;
 }
 
 } // namespace
 
-std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
+std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, std::int32_t minLayover)
 {
     const int n = timetable.FlightCount;
     assert(n >= MinFlights && n <= MaxFlights);
+    assert(minLayover >= 1 && minLayover <= MaxLayover);
     LayoverMatrices layovers;
 
     // Each row begins at its first admissible position or at FirstColumn, whichever comes first,
@@ -66,7 +67,7 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
     // later row that begins earlier moves it back, without redoing the rows before it.
     for (int row = 0; row < n; ++row) {
         const std::int64_t ready = std::int64_t(timetable.DeparturesAM[row]) + FlightTime;
-        std::int64_t start = firstAdmissiblePosition(timetable, ready);
+        std::int64_t start = firstAdmissiblePosition(timetable, ready, minLayover);
         if (row == 0 && start < 0)
             return std::nullopt;
         if (start < 0 || (row > 0 && layovers.FirstColumn < start))
@@ -74,7 +75,7 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
         layovers.FirstColumn = static_cast<std::int32_t>(start);
         const auto departures = departuresFrom(timetable, start);
         for (int column = 0; column < n; ++column)
-            layovers.WaitInMexico[row][column] = admissibleOrZero(departures[column] - ready);
+            layovers.WaitInMexico[row][column] = admissibleOrZero(departures[column] - ready, minLayover);
     }
 
     // A crew that flew out on the flight of column c is free in Acapulco after FlightTime and
@@ -83,7 +84,7 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable)
     for (int row = 0; row < n; ++row) {
         const std::int64_t leave = std::int64_t(timetable.DeparturesAM[row]) + MinutesPerDay;
         for (int column = 0; column < n; ++column)
-            layovers.WaitInAcapulco[row][column] = admissibleOrZero(leave - (departures[column] + FlightTime));
+            layovers.WaitInAcapulco[row][column] = admissibleOrZero(leave - (departures[column] + FlightTime), minLayover);
     }
     return layovers;
 }

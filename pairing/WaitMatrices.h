@@ -25,8 +25,11 @@ struct LayoverMatrices {
 
 // Builds both layover matrices. Returns nothing when no Mexico City departure on any day lies
 // 240..1440 minutes after the first Acapulco crew is free: such a timetable has no first column.
-// Precondition: FlightCount is 2..15 and every departure within +-MaxAbsMinutes. O(n^2).
-std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable);
+// `minLayover` stands for 240 in every rule, for the planner's question of what another rest
+// rule would cost; the Start run always builds with MinLayover.
+// Preconditions: FlightCount is 2..15, every departure within +-MaxAbsMinutes, and
+// 1 <= minLayover <= MaxLayover. O(n^2).
+std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, std::int32_t minLayover = MinLayover);
 
 // The wait of each pair: the smaller admissible one of the two cities, 0 when neither is; on
 // equal waits the Mexico City one (the same number). Precondition: flightCount is 2..15. O(n^2).

@@ -1,5 +1,7 @@
 #include "Planner.h"
 
+#include "PlannerMatrix.h"
+
 #include "pairing/Assignment.h"
 #include "pairing/Hours.h"
 #include "pairing/PairingSearch.h"
@@ -16,88 +18,6 @@ namespace planner {
 
 using pairing::Direction;
 using pairing::MaxFlights;
-
-namespace {
-
-// A cell no crew can fly, priced so that a pairing uses one only when every pairing must: n
-// such cells outweigh any total of admissible waits, and the sum still fits 32 bits.
-constexpr std::int32_t Forbidden = 100'000'000;
-
-// The timetable in departure order and where each column as typed went.
-struct Ordered {
-    pairing::Timetable timetable;
-    std::array<int, MaxFlights> placeMA{}; // column as typed -> place in departure order
-    std::array<int, MaxFlights> placeAM{};
-    std::array<int, MaxFlights> columnMA{}; // place -> column as typed
-    std::array<int, MaxFlights> columnAM{};
-};
-
-Ordered ordered(const Departures& departures)
-{
-    const int n = departures.count;
-    Ordered result;
-    result.timetable.FlightCount = n;
-    const auto sortDirection = [n](const std::array<std::int32_t, MaxFlights>& minutes, std::array<std::int32_t, MaxFlights>& out,
-                                   std::array<int, MaxFlights>& place, std::array<int, MaxFlights>& column) {
-        std::iota(column.begin(), column.begin() + n, 0);
-        std::stable_sort(column.begin(), column.begin() + n, [&](int a, int b) { return minutes[a] < minutes[b]; });
-        for (int i = 0; i < n; ++i) {
-            out[i] = minutes[column[i]];
-            place[column[i]] = i;
-        }
-    };
-    sortDirection(departures.ma, result.timetable.DeparturesMA, result.placeMA, result.columnMA);
-    sortDirection(departures.am, result.timetable.DeparturesAM, result.placeAM, result.columnAM);
-    return result;
-}
-
-bool withinLimits(const Departures& departures)
-{
-    for (int i = 0; i < departures.count; ++i)
-        if (std::abs(departures.ma[i]) > pairing::MaxAbsMinutes || std::abs(departures.am[i]) > pairing::MaxAbsMinutes)
-            return false;
-    return true;
-}
-
-// The Start run's matrix of the timetable in departure order, and its first column.
-struct Matrix {
-    Ordered order;
-    pairing::WaitTable wait{};
-    std::int32_t firstColumn = 0;
-};
-
-std::optional<Matrix> matrixOf(const Departures& departures)
-{
-    assert(departures.count >= pairing::MinFlights && departures.count <= MaxFlights);
-    if (!withinLimits(departures))
-        return std::nullopt;
-    Matrix matrix{ordered(departures), {}, 0};
-    const std::optional<pairing::LayoverMatrices> layovers = pairing::buildLayoverMatrices(matrix.order.timetable);
-    if (!layovers)
-        return std::nullopt;
-    pairing::combineWaits(*layovers, departures.count, matrix.wait);
-    matrix.firstColumn = layovers->FirstColumn;
-    return matrix;
-}
-
-// The matrix the planner solves: the Start run's, with every 0 cell priced as Forbidden.
-pairing::WaitTable plannerCosts(const Matrix& matrix, int n)
-{
-    pairing::WaitTable costs = matrix.wait;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            if (costs[r][c] == 0)
-                costs[r][c] = Forbidden;
-    return costs;
-}
-
-// The Mexico City flight (column as typed) that matrix column `c` stands for.
-int mexicoColumn(const Matrix& matrix, int c, int n)
-{
-    return matrix.order.columnMA[(matrix.firstColumn + c) % n];
-}
-
-} // namespace
 
 std::string flightName(const Flight& flight)
 {
@@ -172,7 +92,7 @@ std::optional<std::int64_t> pairingTotal(const Departures& departures, const std
     std::int64_t total = 0;
     for (int am = 0; am < n; ++am) {
         const int row = matrix->order.placeAM[am];
-        const int column = (matrix->order.placeMA[mexicoOf[am]] - matrix->firstColumn % n + n) % n;
+        const int column = matrixColumn(*matrix, mexicoOf[am], n);
         const std::int32_t wait = matrix->wait[row][column];
         if (wait == 0)
             return std::nullopt;

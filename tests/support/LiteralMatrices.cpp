@@ -4,7 +4,7 @@ namespace oracle {
 
 using namespace pairing;
 
-std::optional<LayoverMatrices> literalLayoverMatrices(const Timetable& timetable)
+std::optional<LayoverMatrices> literalLayoverMatrices(const Timetable& timetable, std::int32_t MinLayover)
 {
     const int n = timetable.FlightCount;
     const auto D = [&](int p) {
