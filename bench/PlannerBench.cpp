@@ -2,10 +2,14 @@
 // whole-day curves of all 30 flights (30 × 1,441 totals), beside the same number of whole runs
 // through the batch path (on the first 20 of them: they take minutes); the default what-if
 // table (30 × 25 with the stable ranges); and Improve with a window of 60 and a step of 5.
+// The choices among pairings on the same timetables: the ten best pairings with the count of
+// the optimal ones, the price of every pair, crews per base and the minimum-rest sweep, each
+// beside its floor, the planner's total (one matrix and one assignment solve).
 
 #include "Batch.h"
 
 #include "pairing/WaitMatrices.h"
+#include "planner/Choices.h"
 #include "planner/Planner.h"
 
 #include <benchmark/benchmark.h>
@@ -111,6 +115,57 @@ void improve(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FamilySize);
 }
 BENCHMARK(improve)->Name("Improve15Window60Step5")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor of the choices: one matrix and one assignment solve per timetable.
+void plannerTotalFloor(benchmark::State& state)
+{
+    const auto timetables = family();
+    for (auto _ : state)
+        for (const planner::Departures& d : timetables)
+            benchmark::DoNotOptimize(planner::plannerTotal(d));
+    state.SetItemsProcessed(state.iterations() * FamilySize);
+}
+BENCHMARK(plannerTotalFloor)->Name("PlannerTotal15")->Unit(benchmark::kMicrosecond);
+
+void tenBest(benchmark::State& state)
+{
+    const auto timetables = family();
+    for (auto _ : state)
+        for (const planner::Departures& d : timetables)
+            benchmark::DoNotOptimize(planner::alternatives(d, {}, 10));
+    state.SetItemsProcessed(state.iterations() * FamilySize);
+}
+BENCHMARK(tenBest)->Name("TenBestPairings15")->Unit(benchmark::kMillisecond);
+
+void pairPrices(benchmark::State& state)
+{
+    const auto timetables = family();
+    for (auto _ : state)
+        for (const planner::Departures& d : timetables)
+            benchmark::DoNotOptimize(planner::pairPrices(d, {}));
+    state.SetItemsProcessed(state.iterations() * FamilySize);
+}
+BENCHMARK(pairPrices)->Name("PairPrices15")->Unit(benchmark::kMillisecond);
+
+void crewsPerBase(benchmark::State& state)
+{
+    const auto timetables = family();
+    for (auto _ : state)
+        for (const planner::Departures& d : timetables)
+            benchmark::DoNotOptimize(planner::crewsPerBase(d));
+    state.SetItemsProcessed(state.iterations() * FamilySize);
+}
+BENCHMARK(crewsPerBase)->Name("CrewsPerBase15")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void restSweep(benchmark::State& state)
+{
+    const auto timetables = family();
+    for (auto _ : state)
+        for (const planner::Departures& d : timetables)
+            benchmark::DoNotOptimize(planner::restSweep(d));
+    state.SetItemsProcessed(state.iterations() * FamilySize);
+}
+BENCHMARK(restSweep)->Name("RestSweep15")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
