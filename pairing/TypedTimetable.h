@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace pairing {
 
@@ -20,6 +21,10 @@ struct TypedTimetable {
     std::string count;
     TimetableRow ma; // Mexico City -> Acapulco
     TimetableRow am; // Acapulco -> Mexico City
+    // The planner's rules: pairs every pairing must keep and pairs none may hold, by name
+    // ("am1-ma3"), in the order they were given.
+    std::vector<std::string> pinnedPairs;
+    std::vector<std::string> forbiddenPairs;
 
     // Every cell blank and no count. O(columns).
     static TypedTimetable blank()

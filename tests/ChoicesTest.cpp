@@ -365,18 +365,18 @@ TEST(Choices, CrewsPerBaseAgreeWithEveryPairingAndEveryChoiceOfWaits)
     }
 }
 
-TEST(Choices, TheDefaultTimetablesSplitIsThePairsGrids)
+TEST(Choices, EqualWaitsCountAsMexicoCityCrewsAsThePairsGridShowsThem)
 {
-    // Of the default timetable's six crews, Start's pairs grid bases three in Mexico City.
-    const Departures departures = std::get<Departures>(readDepartures(
-        pairing::TypedTimetable{"6", {"7", "9", "11.5", "19", "21", "23"}, {"1", "5.5", "10", "12", "16", "18"}}, 6, "."));
-    pairing::RunState state;
-    const pairing::TypedTimetable typed{"6", {"7", "9", "11.5", "19", "21", "23"}, {"1", "5.5", "10", "12", "16", "18"}};
-    const auto summary = std::get<pairing::RunSummary>(pairing::computeRun(state, 6, typed.ma, typed.am, "."));
-    int inMexico = 0;
-    for (int r = 0; r < 6; ++r)
-        inMexico += state.WaitMatrix[r][state.BestPairing[r]] == summary.layovers.WaitInAcapulco[r][state.BestPairing[r]];
-    EXPECT_EQ(crewsPerBase(departures).shown, inMexico);
+    // Mexico City flights at 12:00 and 13:00, Acapulco flights at 0:00 and 1:00. The diagonal
+    // pairs wait 360 minutes in either city; the crossed ones 300 in one city and 420 in the
+    // other. Start takes the diagonal (720), and its grid bases both crews in Mexico City.
+    Departures departures;
+    departures.count = 2;
+    departures.ma = {720, 780};
+    departures.am = {0, 60};
+    const CrewsPerBase found = crewsPerBase(departures);
+    EXPECT_EQ(found.totals, (std::vector<std::optional<std::int64_t>>{720, 600, 720}));
+    EXPECT_EQ(found.shown, 2);
 }
 
 TEST(Choices, RestSweepAgreesWithTheFirstDesignAtEveryMinimum)

@@ -49,6 +49,25 @@ TEST(TimetableFile, SaveThenOpenRestoresEveryCell)
     }
 }
 
+// The planner's pinned and forbidden pairs travel in two optional rows, in their order.
+TEST(TimetableFile, PinnedAndForbiddenPairsRoundTrip)
+{
+    pairing::TypedTimetable typed = cellsOf("5", {"6", "7.5"}, {"5.5", "9"});
+    const std::string plain = writeTimetable(typed, ".");
+    EXPECT_EQ(plain.find("пары"), std::string::npos) << "no rows of pairs without pairs";
+    typed.pinnedPairs = {"am1-ma3", "am15-ma2"};
+    for (int am = 1; am <= 15; ++am)
+        for (int ma = 1; ma <= 15; ++ma)
+            typed.forbiddenPairs.push_back("am" + std::to_string(am) + "-ma" + std::to_string(ma));
+    const std::string file = writeTimetable(typed, ".");
+    EXPECT_NE(file.find("Закреплённые пары,am1-ma3,am15-ma2\r\n"), std::string::npos) << file;
+    EXPECT_EQ(read(file, "."), typed);
+    // A spreadsheet's padding and spaces, and a pair given twice, read as the one pair.
+    const pairing::TypedTimetable padded = read(plain + "Запрещённые пары, am2-ma2 ,,am2-ma2,,\r\n", ".");
+    EXPECT_EQ(padded.forbiddenPairs, std::vector<std::string>{"am2-ma2"});
+    EXPECT_TRUE(padded.pinnedPairs.empty());
+}
+
 TEST(TimetableFile, NumbersTravelBetweenSeparators)
 {
     const pairing::TypedTimetable german = cellsOf("3", {"7,5", "24,5", "1,5e1"}, {"6", "x", "7.5"});
@@ -98,6 +117,9 @@ TEST(TimetableFile, RefusesBadFilesNamingTheLine)
         {"Количество рейсов,5\nМехико-Аккапулько,\"6\"7\n", 2, "после закрывающей кавычки"},
         {"Количество рейсов;5\nМехико-Аккапулько;\"6\",7\n", 2, "после закрывающей кавычки нет разделителя"},
         {"Количество рейсов,5\nМехико-Аккапулько," + std::string(100000, ',') + "7\n", 2, "больше 15"},
+        {good + "Закреплённые пары,am1-ma1\nЗакреплённые пары,am2-ma2\n", 5, "повторяется"},
+        {good + "Запрещённые пары,am1-ma1,ma1-am2\n", 4, "«ma1-am2» в строке «Запрещённые пары» — не пара рейсов"},
+        {good + "Закреплённые пары,am16-ma1\n", 4, "не пара рейсов вида am1-ma3"},
         {"Количество рейсов,5\n\xFF\xFE\n", 2, "UTF-8, UTF-16"},
         {"Количество рейсов,5\nМехико-Аккапулько,\xC0\x80\n", 2, "UTF-8"}, // an overlong NUL
         {"Количество рейсов,5\nМехико-Аккапулько,\xED\xA0\x80\n", 2, "UTF-8"}, // a surrogate
@@ -135,7 +157,7 @@ TEST(TimetableFile, CsvRecordsAndTheirLines)
     EXPECT_EQ(lines[2].number, 4u);
     EXPECT_EQ(records("a;\"b;c\";7,5\rnext", ';')[0].fields, (std::vector<std::string>{"a", "b;c", "7,5"}));
 
-    // A line of a million separators keeps sixteen fields and says whether a later one held text.
+    // A line of a million separators keeps its first fields and says whether a later one held text.
     const auto padded = records(std::string(1000000, ','), ',');
     EXPECT_EQ(padded[0].fields.size(), CsvLine::MaxKeptFields);
     EXPECT_FALSE(padded[0].fieldsLeftOut);

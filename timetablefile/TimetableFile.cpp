@@ -1,5 +1,7 @@
 #include "TimetableFile.h"
 
+#include "planner/Choices.h"
+
 #include "pairing/Cells.h"
 #include "pairing/Hours.h"
 #include "pairing/ResultDisplay.h"
@@ -18,6 +20,8 @@ namespace {
 const std::string CountLabel = "Количество рейсов";
 const std::string MexicoLabel = "Мехико-Аккапулько";
 const std::string AcapulcoLabel = "Аккапулько-Мехико";
+const std::string PinnedLabel = "Закреплённые пары";
+const std::string ForbiddenLabel = "Запрещённые пары";
 constexpr char TextMark = '\'';
 
 // A number of hours written with "." instead of the separator it was typed with, or back.
@@ -248,7 +252,18 @@ std::string writeTimetable(const pairing::TypedTimetable& cells, std::string_vie
             line += ',' + csvField(field);
         return line + "\r\n";
     };
-    return CountLabel + ',' + csvField(cells.count) + "\r\n" + row(MexicoLabel, cells.ma) + row(AcapulcoLabel, cells.am);
+    const auto pairs = [](const std::string& label, const std::vector<std::string>& names) {
+        std::string line;
+        if (!names.empty()) {
+            line = label;
+            for (const std::string& name : names)
+                line += ',' + csvField(name);
+            line += "\r\n";
+        }
+        return line;
+    };
+    return CountLabel + ',' + csvField(cells.count) + "\r\n" + row(MexicoLabel, cells.ma) + row(AcapulcoLabel, cells.am) +
+           pairs(PinnedLabel, cells.pinnedPairs) + pairs(ForbiddenLabel, cells.forbiddenPairs);
 }
 
 namespace {
@@ -263,6 +278,8 @@ std::variant<pairing::TypedTimetable, FileError> readRecords(std::string_view te
     bool seenCount = false;
     bool seenMA = false;
     bool seenAM = false;
+    bool seenPinned = false;
+    bool seenForbidden = false;
     CsvReader reader(text, separator, windows1251);
     CsvLine record;
     for (;;) {
@@ -302,11 +319,30 @@ std::variant<pairing::TypedTimetable, FileError> readRecords(std::string_view te
             auto& time = label == MexicoLabel ? cells.ma : cells.am;
             for (std::size_t col = 1; col < last; ++col)
                 time[col - 1] = cellOf(fields[col], separator, decimalSeparator);
+        } else if (label == PinnedLabel || label == ForbiddenLabel) {
+            bool& seen = label == PinnedLabel ? seenPinned : seenForbidden;
+            if (seen)
+                return FileError{line, "строка «" + label + "» повторяется"};
+            seen = true;
+            if (record.fieldsLeftOut)
+                return FileError{line, "больше " + std::to_string(CsvLine::MaxKeptFields - 1) + " пар в строке «" + label + "»"};
+            auto& names = label == PinnedLabel ? cells.pinnedPairs : cells.forbiddenPairs;
+            for (std::size_t col = 1; col < last; ++col) {
+                const std::string name = trimmed(fields[col]);
+                if (name.empty())
+                    continue;
+                if (!planner::pairNamed(name, pairing::MaxFlights))
+                    return FileError{line, "«" + name.substr(0, 40) + "» в строке «" + label +
+                                               "» — не пара рейсов вида am1-ma3"};
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
+            }
         } else {
             unknownLines = true;
             std::string shown = label.substr(0, 40);
             return FileError{line, "неизвестная строка «" + shown + "»: ожидались «" + CountLabel + "», «" +
-                                       MexicoLabel + "» и «" + AcapulcoLabel + "»"};
+                                       MexicoLabel + "», «" + AcapulcoLabel + "», «" + PinnedLabel + "» и «" +
+                                       ForbiddenLabel + "»"};
         }
     }
     unknownLines = !seenCount || !seenMA || !seenAM;

@@ -6,7 +6,11 @@
 //   Количество рейсов,5
 //   Мехико-Аккапулько,6,7.5,11.5,19,24.5
 //   Аккапулько-Мехико,5.5,9,15,18.5,24
+//   Закреплённые пары,am1-ma3
+//   Запрещённые пары,am2-ma2,am4-ma1
 //
+// The two rows of pairs are optional (written only when they hold a pair): the planner's pinned
+// and forbidden pairs, each field one pair's name.
 // The first field of a line names what the line holds; the direction lines have up to fifteen
 // cells, one per flight (a missing or empty field is a blank cell). Numbers of hours are written
 // with "." for the decimal separator and read back with the reader's own, so a file saved where
@@ -70,7 +74,8 @@ std::variant<pairing::TypedTimetable, FileError> readTimetable(std::string_view 
 // One record of CSV text: the line (from 1) it starts on and its first MaxKeptFields fields.
 // `fieldsLeftOut` says that a field beyond those was not empty.
 struct CsvLine {
-    static constexpr std::size_t MaxKeptFields = pairing::TimetableColumns + 1; // a label and fifteen cells
+    // A label and every pair of fifteen flights, the longest line a timetable file holds.
+    static constexpr std::size_t MaxKeptFields = pairing::TimetableColumns * pairing::TimetableColumns + 1;
     std::size_t number = 0;
     std::vector<std::string> fields;
     bool fieldsLeftOut = false;
