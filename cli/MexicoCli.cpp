@@ -1,12 +1,14 @@
 #include "MexicoCli.h"
 
 #include "Batch.h"
+#include "ChoicesOutput.h"
 #include "JsonOutput.h"
 #include "PlannerOutput.h"
 #include "TextOutput.h"
 
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
+#include "planner/Choices.h"
 #include "planner/Planner.h"
 #include "timetablefile/LocalFiles.h"
 #include "timetablefile/TimetableFile.h"
@@ -21,6 +23,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -59,6 +62,10 @@ const char* const Description =
     "\"id\": any}, from FILE or, without one or with '-', from standard input, and writes one\n"
     "JSON object per line: the --json result with its \"line\" number (and \"id\"), or an error\n"
     "object {\"code\": ..., \"error\": ..., \"line\": n}. A blank line gives nothing.\n"
+    "\n"
+    "--alternatives, --pin, --forbid, --pair-prices, --crews-per-base and --rest-sweep answer\n"
+    "the planner's questions about pairings, each as one JSON object. A pair is named by its\n"
+    "flights' columns as typed, such as am1-ma3. Pins and forbids a --file holds count too.\n"
     "\n"
     "Errors are told on standard error as 'mexico-cli: CODE: text', with CODE one of: not_json,\n"
     "not_object, unknown_key, bad_count, cell_blank, cell_not_a_number, cell_beyond_limit,\n"
@@ -130,6 +137,12 @@ struct Request {
     bool improve = false;
     int window = 30;
     std::string locks;
+    std::vector<std::string> alternatives; // the count given, or none for the default
+    std::vector<std::string> pins;
+    std::vector<std::string> forbids;
+    bool pairPrices = false;
+    bool crewsPerBase = false;
+    bool restSweep = false;
 };
 
 class Command {
@@ -158,6 +171,8 @@ private:
     int runBatch(std::ostream& out);
     int runOne(std::ostream& out);
     int runPlanner(const RunSummary& run, std::ostream& out);
+    int runChoices(const RunSummary& run, const TypedTimetable& fileRules, std::ostream& out);
+    bool choicesAsked() const;
 
     std::string separator_;
     std::istream& in_;
@@ -168,7 +183,15 @@ private:
     bool ownCells_ = false;
     bool countGiven_ = false;
     bool fileGiven_ = false;
+    bool alternativesGiven_ = false;
+    int alternativesCount_ = 10;
 };
+
+bool Command::choicesAsked() const
+{
+    const Request& r = request_;
+    return alternativesGiven_ || !r.pins.empty() || !r.forbids.empty() || r.pairPrices || r.crewsPerBase || r.restSweep;
+}
 
 int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
 {
@@ -212,8 +235,33 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
             ->type_name("W");
     auto* lockOption = app.add_option("--lock", r.locks, "Flights --improve leaves where they are, such as ma1,am3.")
                            ->type_name("FLIGHTS");
+    auto* alternativesOption =
+        app.add_option("--alternatives", r.alternatives,
+                       "Print the K best pairings (1..1000, default 10) by total, ties in Start's order, and how many "
+                       "share the smallest total.")
+            ->type_name("[K]")
+            ->expected(0, 1);
+    auto* pinOption = app.add_option("--pin", r.pins,
+                                     "A pair every pairing must keep, such as am1-ma3; repeatable. Alone, print the best "
+                                     "pairing that keeps the pins and avoids the forbids, and its extra total.")
+                          ->type_name("PAIR");
+    auto* forbidOption =
+        app.add_option("--forbid", r.forbids, "A pair no pairing may hold, such as am2-ma2; repeatable.")->type_name("PAIR");
+    auto* pricesOption = app.add_flag("--pair-prices", r.pairPrices,
+                                      "Print, for every pair, the extra total of the best pairing that holds it (null: none).");
+    auto* crewsOption = app.add_flag("--crews-per-base", r.crewsPerBase,
+                                     "Print the smallest total with exactly k crews based in Mexico City, k = 0..n.");
+    auto* restOption = app.add_flag("--rest-sweep", r.restSweep,
+                                    "Print the planner's total for every minimum layover 1..720 where it changes.");
     app.set_version_flag("--version", MEXICO_VERSION, "Print the version and exit.");
-    whatIfOption->excludes(improveOption);
+    for (CLI::Option* option : {pinOption, forbidOption})
+        option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    const std::vector<CLI::Option*> questions = {whatIfOption, improveOption, alternativesOption, pricesOption, crewsOption, restOption};
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        for (std::size_t j = i + 1; j < questions.size(); ++j)
+            questions[i]->excludes(questions[j]);
+    for (CLI::Option* option : {pinOption, forbidOption})
+        option->excludes(whatIfOption)->excludes(improveOption)->excludes(crewsOption)->excludes(restOption);
     rangeOption->needs(whatIfOption);
     windowOption->needs(improveOption);
     lockOption->needs(improveOption);
@@ -223,7 +271,10 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
                             ->type_name("[FILE]")
                             ->expected(0, 1);
     batchOption->excludes(maOption)->excludes(amOption)->excludes(countOption)->excludes(jsonOption);
-    batchOption->excludes(fileOption)->excludes(formatOption)->excludes(whatIfOption)->excludes(improveOption);
+    batchOption->excludes(fileOption)->excludes(formatOption);
+    for (CLI::Option* option : questions)
+        batchOption->excludes(option);
+    batchOption->excludes(pinOption)->excludes(forbidOption);
 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
@@ -263,6 +314,16 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
                           std::to_string(r.step));
     countGiven_ = countOption->count() > 0;
     fileGiven_ = fileOption->count() > 0;
+    alternativesGiven_ = alternativesOption->count() > 0;
+    if (alternativesGiven_ && !r.alternatives.empty() && !r.alternatives.front().empty()) {
+        const std::optional<std::int32_t> k = StrToInt(r.alternatives.front());
+        if (!k || *k < 1 || *k > planner::MaxAlternatives)
+            return usageError("--alternatives takes a count of 1.." + std::to_string(planner::MaxAlternatives) + ", not \"" +
+                              r.alternatives.front() + "\"");
+        alternativesCount_ = *k;
+    }
+    if (choicesAsked())
+        r.format = "json"; // the answers are JSON, and so is a refusal
 
     if (outputOption->count() == 0)
         return batchOption->count() > 0 ? runBatch(out) : runOne(out);
@@ -323,6 +384,7 @@ int Command::runOne(std::ostream& out)
 
     MemoryWindow window;
     labelGrids(window.GridMA, window.GridAM, window.GridRez);
+    TypedTimetable fileRules; // the file's pinned and forbidden pairs, if a file was read
     if (fileGiven_) {
         // A file that cannot be opened is not a usage error: it is told like the window tells it.
         std::variant<std::string, timetablefile::FileError> bytes;
@@ -340,7 +402,8 @@ int Command::runOne(std::ostream& out)
         const auto opened = timetablefile::readTimetable(std::get<std::string>(bytes), separator_);
         if (const auto* fault = std::get_if<timetablefile::FileError>(&opened))
             return fileError(*fault, r.timetableFile);
-        enterTimetable(std::get<TypedTimetable>(opened), window.EditKol, window.GridMA, window.GridAM);
+        fileRules = std::get<TypedTimetable>(opened);
+        enterTimetable(fileRules, window.EditKol, window.GridMA, window.GridAM);
     } else if (ownCells_) {
         enterTimetable(typed, window.EditKol, window.GridMA, window.GridAM);
     } else {
@@ -372,6 +435,8 @@ int Command::runOne(std::ostream& out)
     }
     if (r.whatIf || r.improve)
         return runPlanner(*summary, out);
+    if (choicesAsked())
+        return runChoices(*summary, fileRules, out);
     if (r.format == "json") {
         std::string line;
         cli::appendResultJson(line, state, *summary, typedTimetable(window.EditKol, window.GridMA, window.GridAM));
@@ -421,6 +486,69 @@ int Command::runPlanner(const RunSummary& run, std::ostream& out)
     if (std::holds_alternative<RunSummary>(shown) && found.after && state.BestTotal != *found.after && r.format == "text")
         startTotal += " (больше найденного: Start берёт диагональ по правилу первой строки)";
     cli::printImprovement(out, found, n, startTotal, separator_, r.format);
+    return 0;
+}
+
+int Command::runChoices(const RunSummary& run, const TypedTimetable& fileRules, std::ostream& out)
+{
+    const Request& r = request_;
+    planner::Departures departures;
+    departures.count = run.timetable.FlightCount;
+    departures.ma = run.timetable.DeparturesMA;
+    departures.am = run.timetable.DeparturesAM;
+    const int n = departures.count;
+    if (!planner::inDepartureOrder(departures))
+        err_ << "mexico-cli: warning: the timetable is not in departure order; the planner works on it sorted\n";
+    if (r.crewsPerBase) {
+        cli::printCrewsPerBase(out, planner::crewsPerBase(departures));
+        return 0;
+    }
+    if (r.restSweep) {
+        cli::printRestSweep(out, planner::restSweep(departures));
+        return 0;
+    }
+
+    // The file's pins and forbids, then the command line's.
+    const planner::TypedRules fromFile = planner::typedRules(fileRules, n);
+    for (const std::string& name : fromFile.outside)
+        err_ << "mexico-cli: warning: the file's pair " << name << " names a flight beyond the " << n
+             << " flights; it is left out\n";
+    planner::PairRules rules = fromFile.rules;
+    for (const auto& [given, option, into] : {std::tuple{&r.pins, "--pin", &rules.pinned},
+                                              std::tuple{&r.forbids, "--forbid", &rules.forbidden}}) {
+        for (const std::string& list : *given) {
+            std::istringstream names(list);
+            for (std::string name; std::getline(names, name, ',');) {
+                if (name.empty())
+                    continue;
+                const std::optional<planner::Pair> pair = planner::pairNamed(name, n);
+                if (!pair)
+                    return usageError(std::string(option) + ": no pair \"" + name + "\" in a timetable of " +
+                                      std::to_string(n) + " flights (am1..am" + std::to_string(n) + " with ma1..ma" +
+                                      std::to_string(n) + ", such as am1-ma" + std::to_string(n) + ")");
+                into->push_back(*pair);
+            }
+        }
+    }
+
+    if (alternativesGiven_) {
+        const auto found = planner::alternatives(departures, rules, alternativesCount_);
+        if (const auto* conflict = std::get_if<planner::RuleConflict>(&found))
+            return usageError(cli::conflictText(*conflict));
+        cli::printAlternatives(out, std::get<planner::Alternatives>(found), n);
+        return 0;
+    }
+    if (r.pairPrices) {
+        const auto prices = planner::pairPrices(departures, rules);
+        if (const auto* conflict = std::get_if<planner::RuleConflict>(&prices))
+            return usageError(cli::conflictText(*conflict));
+        cli::printPairPrices(out, std::get<planner::PairPrices>(prices), n);
+        return 0;
+    }
+    const auto found = planner::ruledPairing(departures, rules);
+    if (const auto* conflict = std::get_if<planner::RuleConflict>(&found))
+        return usageError(cli::conflictText(*conflict));
+    cli::printRuledPairing(out, std::get<planner::RuledPairing>(found), n);
     return 0;
 }
 

@@ -35,6 +35,21 @@ std::optional<Pair> pairNamed(const std::string& name, int count)
     return Pair{acapulco->column, mexico->column};
 }
 
+TypedRules typedRules(const pairing::TypedTimetable& typed, int count)
+{
+    TypedRules result;
+    for (const auto& [names, pairs] : {std::pair{&typed.pinnedPairs, &result.rules.pinned},
+                                       std::pair{&typed.forbiddenPairs, &result.rules.forbidden}}) {
+        for (const std::string& name : *names) {
+            if (const std::optional<Pair> pair = pairNamed(name, count))
+                pairs->push_back(*pair);
+            else
+                result.outside.push_back(name);
+        }
+    }
+    return result;
+}
+
 namespace {
 
 // The planner's matrix of a timetable with the rules priced in: a forbidden pair, and every

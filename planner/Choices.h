@@ -38,6 +38,14 @@ struct PairRules {
     bool operator==(const PairRules&) const = default;
 };
 
+// The rules a typed timetable carries, for `count` flights: a name of a flight beyond the count
+// (or no pair's name at all) is left out of `rules` and listed in `outside`, in its order. O(rules).
+struct TypedRules {
+    PairRules rules;
+    std::vector<std::string> outside;
+};
+TypedRules typedRules(const pairing::TypedTimetable& typed, int count);
+
 // Why no pairing honours the rules, naming the conflict.
 struct RuleConflict {
     enum Kind {

@@ -386,4 +386,71 @@ TEST(MexicoCli, PlannerOptions)
     }
 }
 
+// The choices among pairings on the command line: each answer's JSON on the default timetable,
+// the file's rows of pairs, and the faults a script meets.
+TEST(MexicoCli, ChoicesAmongPairings)
+{
+    const json ranked = runCli({"--alternatives", "3"}).parsed();
+    EXPECT_EQ(ranked["plannerTotal"], 2010);
+    EXPECT_EQ(ranked["optimalCount"], 1);
+    EXPECT_EQ(ranked["optimalCountExact"], true);
+    ASSERT_EQ(ranked["pairings"].size(), 3u);
+    // The first is the pairing Start shows: d-1, e-2, a-3, b-4, c-5.
+    EXPECT_EQ(ranked["pairings"][0]["pairs"], json::parse(R"(["am1-ma4","am2-ma5","am3-ma1","am4-ma2","am5-ma3"])"));
+    EXPECT_EQ(ranked["pairings"][1]["totalMinutes"], 2130);
+    EXPECT_EQ(ranked["pairings"][1]["extraMinutes"], 120);
+    EXPECT_EQ(runCli({"--alternatives"}).parsed()["pairings"].size(), 10u);
+
+    // A pin alone gives the best pairing that keeps it; its price is the same figure.
+    const json pinned = runCli({"--pin", "am1-ma3"}).parsed();
+    EXPECT_EQ(pinned["extraMinutes"], 1140);
+    EXPECT_EQ(pinned["pairs"][0], "am1-ma3");
+    const json prices = runCli({"--pair-prices"}).parsed()["prices"];
+    EXPECT_EQ(prices[0][2], 1140);
+    EXPECT_EQ(prices[0][3], 0);
+    const json forbidden = runCli({"--alternatives", "1", "--forbid", "am1-ma4", "--forbid", "am2-ma5,am3-ma1"}).parsed();
+    EXPECT_EQ(forbidden["plannerTotal"], 2010);
+    EXPECT_GT(forbidden["pairings"][0]["extraMinutes"].get<int>(), 0);
+
+    const json crews = runCli({"--crews-per-base"}).parsed();
+    EXPECT_EQ(crews["totals"].size(), 6u);
+    EXPECT_EQ(crews["totals"][crews["shown"].get<std::size_t>()].is_number(), true);
+    const json sweep = runCli({"--rest-sweep"}).parsed()["points"];
+    EXPECT_EQ(sweep[0]["minLayover"], 1);
+    EXPECT_EQ(sweep.back()["minLayover"].get<int>() <= 720, true);
+
+    // The file's pinned pair counts; a pair beyond the count is left out with a warning.
+    const std::string file = std::string(TEST_DATA_DIR) + "/pinned.csv";
+    const CliResult fromFile = runCli({"--file", file, "--alternatives", "1"});
+    EXPECT_EQ(fromFile.parsed()["pairings"][0]["pairs"][0], "am1-ma3") << fromFile.err;
+    const CliResult shorter = runCli({"--file", file, "--count", "2", "--alternatives", "1"});
+    EXPECT_EQ(shorter.status, 0);
+    EXPECT_NE(shorter.err.find("am1-ma3 names a flight beyond the 2 flights"), std::string::npos) << shorter.err;
+
+    // A refused timetable exits 1 with its error object; rules and counts that make no sense are
+    // usage errors naming the fault.
+    const CliResult refused = runCli({"--alternatives", "--ma", "1 x", "--am", "3 4"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.parsed()["code"], "cell_not_a_number");
+    struct Usage {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    for (const Usage& usage : std::vector<Usage>{
+             {{"--alternatives", "0"}, "1..1000, not \"0\""},
+             {{"--alternatives", "1001"}, "1..1000"},
+             {{"--pin", "am1-ma6"}, "no pair \"am1-ma6\""},
+             {{"--forbid", "ma1-am2"}, "no pair \"ma1-am2\""},
+             {{"--pin", "am1-ma3", "--forbid", "am1-ma3"}, "am1-ma3 is both pinned and forbidden"},
+             {{"--pin", "am1-ma3", "--pin", "am2-ma3"}, "both give flight ma3"},
+             {{"--alternatives", "--forbid", "am1-ma1,am1-ma2,am1-ma3,am1-ma4,am1-ma5"}, "no pairing keeps"},
+             {{"--pair-prices", "--alternatives"}, "excludes"},
+             {{"--rest-sweep", "--pin", "am1-ma1"}, "excludes"},
+         }) {
+        const CliResult result = runCli(usage.arguments);
+        EXPECT_EQ(result.status, 2) << joined(usage.arguments);
+        EXPECT_NE(result.err.find(usage.says), std::string::npos) << result.err;
+    }
+}
+
 } // namespace
