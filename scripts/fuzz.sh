@@ -9,7 +9,7 @@ BUILD_DIR="$build" CMAKE_ARGS="-DMEXICO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DC
 
 limit="-max_total_time=${FUZZ_SECONDS:-60}"
 [ -z "${FUZZ_RUNS:-}" ] || limit="-runs=$FUZZ_RUNS"
-for target in hours start_run batch timetable_file planner; do
+for target in hours start_run batch timetable_file planner choices; do
   work="$(mktemp -d)"
   cp "$root/fuzz/corpus/$target/"* "$work/"
   log="$build/${target}.log"
