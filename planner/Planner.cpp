@@ -1,5 +1,6 @@
 #include "Planner.h"
 
+#include "Choices.h"
 #include "PlannerMatrix.h"
 
 #include "pairing/Assignment.h"
@@ -725,14 +726,16 @@ pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pa
                                                 const std::string& decimalSeparator)
 {
     const int n = departures.count;
-    std::vector<std::int32_t> ma(departures.ma.begin(), departures.ma.begin() + n);
-    std::vector<std::int32_t> am(departures.am.begin(), departures.am.begin() + n);
-    std::stable_sort(ma.begin(), ma.end());
-    std::stable_sort(am.begin(), am.end());
+    const Ordered order = ordered(departures);
     for (int i = 0; i < n; ++i) {
-        typed.ma[i] = hoursText(ma[i], decimalSeparator);
-        typed.am[i] = hoursText(am[i], decimalSeparator);
+        typed.ma[i] = hoursText(order.timetable.DeparturesMA[i], decimalSeparator);
+        typed.am[i] = hoursText(order.timetable.DeparturesAM[i], decimalSeparator);
     }
+    // The pairs the rules name follow their flights to their new columns.
+    for (auto* names : {&typed.pinnedPairs, &typed.forbiddenPairs})
+        for (std::string& name : *names)
+            if (const std::optional<Pair> pair = pairNamed(name, n))
+                name = pairName({order.placeAM[pair->am], order.placeMA[pair->ma]});
     return typed;
 }
 

@@ -146,7 +146,8 @@ std::string hoursText(std::int32_t minutes, const std::string& decimalSeparator)
 
 // `departures` written into the first `count` columns of `typed`, each direction in departure
 // order, as hours texts that read back to the exact minute; the other columns keep what they
-// hold. What Apply and a move write into the timetables. O(n log n).
+// hold, and the pinned and forbidden pairs are renamed after their flights' new columns. What
+// Apply and a move write into the timetables. O(n log n + rules).
 pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pairing::TypedTimetable typed,
                                                 const std::string& decimalSeparator);
 

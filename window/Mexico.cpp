@@ -1,5 +1,7 @@
 #include "Mexico.h"
 
+#include "MatrixMarks.h"
+
 #include "ResultsPrintView.h"
 
 #include "pairing/DefaultTimetable.h"
@@ -31,6 +33,14 @@
 #include <utility>
 
 namespace {
+
+// A typed timetable's cells and count, without the planner's rules.
+pairing::TypedTimetable withoutRules(pairing::TypedTimetable typed)
+{
+    typed.pinnedPairs.clear();
+    typed.forbiddenPairs.clear();
+    return typed;
+}
 
 // The count field and the total field as the Start run sees them.
 class CountFieldText : public pairing::TextField {
@@ -179,11 +189,32 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         connect(timetable, &StringGrid::pasteLeftOut, this,
                 [this](int values) { statusLine_->say(leftOutText(0, values)); });
     }
-    // Any change to the timetables leaves the results shown behind until the next Start.
+    // Any change to the timetables leaves the results shown behind until the next Start; a
+    // change of the planner's rules alone only changes the matrix's marks.
+    recordedCells_ = withoutRules(history_->recorded());
     connect(history_, &TimetableHistory::recordedChanged, this, [this] {
-        if (!LabeledEdit->text().isEmpty())
+        const pairing::TypedTimetable cells = withoutRules(history_->recorded());
+        if (cells != recordedCells_ && !LabeledEdit->text().isEmpty())
             setResultsStale(true);
+        recordedCells_ = cells;
+        showMatrixMarks();
     });
+
+    PinPair = new QAction(QString::fromUtf8("Закрепить пару"), this);
+    PinPair->setObjectName("PinPair");
+    PinPair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(PinPair, &QAction::triggered, this, [this] { toggleRule(StringGrid::CellRule::Pinned); });
+    ForbidPair = new QAction(QString::fromUtf8("Запретить пару"), this);
+    ForbidPair->setObjectName("ForbidPair");
+    ForbidPair->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    connect(ForbidPair, &QAction::triggered, this, [this] { toggleRule(StringGrid::CellRule::Forbidden); });
+    BackToStart = new QAction(QString::fromUtf8("Результаты Start"), this);
+    BackToStart->setShortcut(Qt::Key_Escape);
+    connect(BackToStart, &QAction::triggered, this, [this] {
+        if (planner_)
+            planner_->variants()->showStartResults();
+    });
+    GridTW->addCellActions({PinPair, ForbidPair, BackToStart});
 }
 
 void TForm1::createMenu()
@@ -254,7 +285,17 @@ void TForm1::openPlanner()
         connect(history_, &TimetableHistory::recordedChanged, planner_, [this] {
             if (planner_->isVisible())
                 planner_->refresh();
+            showMatrixMarks();
         });
+        VariantsTab* variants = planner_->variants();
+        connect(variants, &VariantsTab::variantChosen, this, [this] {
+            if (planner_->variants()->chosenNumber() > 0 && (!results_ || resultsStale_))
+                statusLine_->say(QString::fromUtf8("Вариант показывается на результатах нынешнего расписания: нажмите Start"));
+            showMatrixMarks();
+        });
+        connect(variants, &VariantsTab::pricesToggled, this, &TForm1::showMatrixMarks);
+        connect(variants, &VariantsTab::rulesEdited, this, &TForm1::setRules);
+        connect(planner_, &QDockWidget::visibilityChanged, this, &TForm1::showMatrixMarks);
     }
     planner_->show();
     planner_->refresh();
@@ -320,6 +361,8 @@ pairing::TypedTimetable TForm1::typedTimetable() const
         typed.am[col] = GridAM->cell(col, 1).toStdString();
     }
     typed.count = EditKol->text().toStdString();
+    typed.pinnedPairs = pinnedPairs_;
+    typed.forbiddenPairs = forbiddenPairs_;
     return typed;
 }
 
@@ -330,6 +373,62 @@ void TForm1::enterTimetable(const pairing::TypedTimetable& typed)
         GridAM->setCell(col, 1, QString::fromStdString(typed.am[col]));
     }
     EditKol->setText(QString::fromStdString(typed.count));
+    pinnedPairs_ = typed.pinnedPairs;
+    forbiddenPairs_ = typed.forbiddenPairs;
+}
+
+void TForm1::setRules(std::vector<std::string> pinned, std::vector<std::string> forbidden, const QString& what)
+{
+    pairing::TypedTimetable typed = typedTimetable();
+    typed.pinnedPairs = std::move(pinned);
+    typed.forbiddenPairs = std::move(forbidden);
+    history_->replace(typed, what);
+}
+
+void TForm1::toggleRule(StringGrid::CellRule rule)
+{
+    const int row = GridTW->currentGridRow();
+    const int column = GridTW->currentGridColumn();
+    if (!results_ || resultsStale_ || row < 1 || column < 1 || row > runState_.FlightCount || column > runState_.FlightCount) {
+        statusLine_->say(QString::fromUtf8("Пары закрепляют и запрещают на клетках матрицы нынешних результатов: "
+                                           "нажмите Start и выберите клетку"));
+        return;
+    }
+    const std::string name = planner::pairName(pairAt(*results_, row - 1, column - 1));
+    std::vector<std::string> pinned = pinnedPairs_;
+    std::vector<std::string> forbidden = forbiddenPairs_;
+    const bool wasSet = GridTW->cellRule(column, row) == rule;
+    for (auto* names : {&pinned, &forbidden})
+        names->erase(std::remove(names->begin(), names->end(), name), names->end());
+    if (!wasSet)
+        (rule == StringGrid::CellRule::Pinned ? pinned : forbidden).push_back(name);
+    const QString what = wasSet ? QString::fromUtf8("Снять правило")
+                         : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Закрепить пару")
+                                                                 : QString::fromUtf8("Запретить пару");
+    setRules(std::move(pinned), std::move(forbidden), what);
+    if (planner_ && !planner_->variants()->conflict().isEmpty())
+        statusLine_->say(QString::fromUtf8("Правила не выполнить: ") + planner_->variants()->conflict());
+    else
+        statusLine_->say(what + QStringLiteral(" ") + QString::fromStdString(name));
+}
+
+void TForm1::showMatrixMarks()
+{
+    // Marks belong to results of the timetable as it stands.
+    if (!results_ || resultsStale_)
+        return;
+    const VariantsTab* variants = planner_ && planner_->isVisible() ? planner_->variants() : nullptr;
+    const planner::RankedPairing* variant = variants ? variants->chosenVariant() : nullptr;
+    const planner::PairPrices* prices = variants && variants->pricesShown() && variants->prices() ? &*variants->prices() : nullptr;
+    markMatrix(*GridTW, *results_, runState_, {variant, &pinnedPairs_, &forbiddenPairs_, prices});
+    chartData_ = variant ? variantChart(*results_, runState_, *variant, variants->chosenNumber(), variants->ranked().front().total)
+                         : ChartData{pairing::chosenRotations(*results_, runState_), runState_.FlightCount,
+                                     results_->layovers.FirstColumn, LabeledEdit->text()};
+    if (chart_) {
+        chart_->setData(chartData_);
+        chart_->setWindowTitle(variant ? QString::fromUtf8("График смен — вариант %1").arg(variants->chosenNumber())
+                                       : QString::fromUtf8("График смен"));
+    }
 }
 
 void TForm1::createControls()
@@ -398,6 +497,8 @@ void TForm1::FormCreate()
 void TForm1::LoadClick()
 {
     history_->asOneStep(QStringLiteral("Default"), [this] {
+        pinnedPairs_.clear(); // the rules name pairs of the timetable replaced
+        forbiddenPairs_.clear();
         CountFieldText count(*EditKol);
         pairing::loadDefaultTimetable(count, GridMA->cells(), GridAM->cells(), decimalSeparator());
     });
@@ -448,8 +549,13 @@ void TForm1::startRun()
 
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         setResultsStale(false);
-        explainResults(*summary);
         results_ = *summary;
+        explainResults(*summary);
+        // Every matrix cell says which crew it stands for; the chosen pairs are marked, and the
+        // planner's variants give way to Start's own results.
+        if (planner_)
+            planner_->variants()->showStartResults();
+        showMatrixMarks();
         ExportResults->setEnabled(true);
         Print->setEnabled(true);
         // Tell a screen reader the new total, which appears away from the focus.
@@ -471,17 +577,9 @@ void TForm1::explainResults(const pairing::RunSummary& summary)
 {
     const int n = runState_.FlightCount;
     const int firstColumn = summary.layovers.FirstColumn;
-    // Every matrix cell says which crew it stands for; the chosen pairs are marked.
-    for (int row = 0; row < n; ++row)
-        for (int column = 0; column < n; ++column) {
-            const pairing::Rotation rotation = pairing::rotationOf(row, column, summary, runState_.WaitMatrix);
-            GridTW->setCellNote(row + 1, column + 1,
-                                QString::fromStdString(pairing::rotationText(rotation, n, firstColumn)),
-                                runState_.BestPairing[row] == column);
-        }
-    chartData_ = ChartData{pairing::chosenRotations(summary, runState_), n, firstColumn, LabeledEdit->text()};
+    const std::vector<pairing::Rotation> rotations = pairing::chosenRotations(summary, runState_);
     for (int row = 0; row < n; ++row) {
-        const QString text = QString::fromStdString(pairing::rotationText(chartData_.rotations[row], n, firstColumn));
+        const QString text = QString::fromStdString(pairing::rotationText(rotations[row], n, firstColumn));
         GridRez->setCellNote(0, row + 1, text, false);
         GridRez->setCellNote(1, row + 1, text, false);
     }

@@ -89,6 +89,13 @@ private:
     void setResultsStale(bool stale);
     // Fills both timetables from a block of pasted lines, one step of undo.
     void pasteBlock(StringGrid* into, const QList<QStringList>& rows);
+    // Marks the matrix and fills the chart for the pairing shown (Start's or the planner's
+    // variant), with the pinned and forbidden pairs and, when asked, the prices of the pairs.
+    void showMatrixMarks();
+    // Pins or forbids the pair of the matrix's current cell, or lifts that rule if it is set;
+    // one step of undo.
+    void toggleRule(StringGrid::CellRule rule);
+    void setRules(std::vector<std::string> pinned, std::vector<std::string> forbidden, const QString& what);
 
     QLabel* StaticText1;
     QLabel* Label1;
@@ -116,12 +123,20 @@ private:
     QMenu* View;
     QAction* ShowRotationChart;
     QAction* ShowPlanner;
+    QAction* PinPair;
+    QAction* ForbidPair;
+    QAction* BackToStart;
     StatusLine* statusLine_;
 
     pairing::RunState runState_;
     std::optional<pairing::RunSummary> results_; // of the run whose results are shown
     ChartData chartData_;
     bool resultsStale_ = false;
+    // The planner's rules, part of the typed timetable, and the cells last recorded without them
+    // (a change of rules alone leaves Start's results current).
+    std::vector<std::string> pinnedPairs_;
+    std::vector<std::string> forbiddenPairs_;
+    pairing::TypedTimetable recordedCells_;
     RotationChart* chart_ = nullptr;
     PlannerPanel* planner_ = nullptr;
     TimetableHistory* history_;

@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -131,17 +132,20 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     auto* improveRow = new QHBoxLayout;
     auto* windowLabel = new QLabel(QString::fromUtf8("Окно, мин:"), content);
     windowMinutes_ = new QSpinBox(content);
+    windowMinutes_->setObjectName(QStringLiteral("ImproveWindow"));
     windowMinutes_->setRange(1, 720);
     windowMinutes_->setValue(30);
     windowMinutes_->setAccessibleName(QString::fromUtf8("Окно сдвига, мин"));
     windowLabel->setBuddy(windowMinutes_);
     auto* stepLabel = new QLabel(QString::fromUtf8("Шаг, мин:"), content);
     step_ = new QSpinBox(content);
+    step_->setObjectName(QStringLiteral("ImproveStep"));
     step_->setRange(1, 720);
     step_->setValue(Step);
     step_->setAccessibleName(QString::fromUtf8("Шаг сдвига, мин"));
     stepLabel->setBuddy(step_);
     improveButton_ = new QPushButton(QStringLiteral("Improve"), content);
+    improveButton_->setObjectName(QStringLiteral("Improve"));
     improveButton_->setAutoDefault(true);
     connect(improveButton_, &QPushButton::clicked, this, &PlannerPanel::improve);
     for (QWidget* widget : std::initializer_list<QWidget*>{windowLabel, windowMinutes_, stepLabel, step_, improveButton_})
@@ -153,6 +157,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     improveSummary_->setWordWrap(true);
     layout->addWidget(improveSummary_);
     moves_ = new QListWidget(content);
+    moves_->setObjectName(QStringLiteral("ImproveMoves"));
     moves_->setAccessibleName(QString::fromUtf8("Предлагаемые сдвиги"));
     moves_->setMaximumHeight(90);
     layout->addWidget(moves_);
@@ -161,7 +166,13 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     applyButton_->setEnabled(false);
     connect(applyButton_, &QPushButton::clicked, this, &PlannerPanel::applyImprovement);
     layout->addWidget(applyButton_, 0, Qt::AlignLeft);
-    setWidget(content);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("PlannerTabs"));
+    tabs_->addTab(content, QString::fromUtf8("&Сдвиги"));
+    variants_ = new VariantsTab(tabs_);
+    tabs_->addTab(variants_, QString::fromUtf8("В&арианты"));
+    setWidget(tabs_);
 }
 
 QString PlannerPanel::flightCaption(const planner::Flight& flight) const
@@ -232,6 +243,7 @@ void PlannerPanel::refresh()
     if (!count || *count < pairing::MinFlights || *count > pairing::MaxFlights) {
         summary_->setText(QString::fromUtf8("Количество рейсов не задано"));
         table_->setRowCount(0);
+        variants_->refresh(std::nullopt, typed, summary_->text());
         return;
     }
     const auto read = planner::readDepartures(typed, *count, separator);
@@ -241,9 +253,11 @@ void PlannerPanel::refresh()
         summary_->setText(QString::fromUtf8("Расписание не читается: ") +
                           QString::fromStdString(pairing::refusalText(*invalid, cell, separator)));
         table_->setRowCount(0);
+        variants_->refresh(std::nullopt, typed, summary_->text());
         return;
     }
     departures_ = std::get<planner::Departures>(read);
+    variants_->refresh(departures_, typed, QString());
     whatIf_ = planner::whatIf(*departures_, Range, Step);
     const planner::WhatIf& table = *whatIf_;
     QString summary = table.total ? QString::fromUtf8("Суммарное ожидание сейчас: %1 мин.").arg(*table.total)

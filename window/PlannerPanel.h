@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VariantsTab.h"
+
 #include "pairing/TypedTimetable.h"
 #include "planner/Planner.h"
 
@@ -16,6 +18,7 @@ class QListWidget;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 
 // The planner beside the results ("Планировщик"): for every flight of the timetable as it
@@ -26,7 +29,8 @@ class QTableWidget;
 // its progress and can be cancelled), and Apply writes it. Every change to the timetable is one
 // step of undo, written in departure order as hours that read back to the exact minute. Beside
 // each flight, its whole-day curve (every shift within ±12 hours, now marked, the stable range
-// shaded), worked out in the background so that typing never waits for it.
+// shaded), worked out in the background so that typing never waits for it. Those are the tab
+// "Сдвиги"; the tab "Варианты" holds the choices among pairings (VariantsTab).
 class PlannerPanel : public QDockWidget {
     Q_OBJECT
 
@@ -46,6 +50,8 @@ public:
     void waitForWork();
 
     QTableWidget* whatIfTable() const { return table_; }
+    VariantsTab* variants() const { return variants_; }
+    QTabWidget* tabs() const { return tabs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +78,8 @@ private:
     QString flightCaption(const planner::Flight& flight) const;
 
     Window window_;
+    QTabWidget* tabs_;
+    VariantsTab* variants_;
     QLabel* summary_;
     QTableWidget* table_;
     QSpinBox* windowMinutes_;

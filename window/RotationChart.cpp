@@ -1,22 +1,15 @@
 #include "RotationChart.h"
 
-#include "LocalPath.h"
+#include "PictureFile.h"
 #include "WrappedToolTip.h"
-#include "timetablefile/LocalFiles.h"
 
 #include "pairing/WaitMatrices.h"
 
 #include <QAction>
-#include <QBuffer>
-#include <QFileDialog>
 #include <QHelpEvent>
 #include <QToolTip>
-#include <QFileInfo>
-#include <QImage>
-#include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -251,53 +244,11 @@ bool RotationChart::event(QEvent* event)
 
 bool RotationChart::saveTo(const QString& path, QString& error) const
 {
-    // Drawn into memory first, then saved whole like a timetable, so a full disk loses nothing.
-    const QRectF area(QPointF(0, 0), size());
-    QBuffer drawing;
-    drawing.open(QIODevice::WriteOnly);
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&drawing);
-        svg.setSize(size());
-        svg.setViewBox(area);
-        svg.setTitle(windowTitle());
-        QPainter painter(&svg);
-        painter.setFont(font());
-        paintChart(painter, area, data_);
-        painter.end();
-    } else {
-        const qreal scale = devicePixelRatioF();
-        QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32);
-        image.setDevicePixelRatio(scale);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(font());
-        paintChart(painter, area, data_);
-        painter.end();
-        if (!image.save(&drawing, "PNG")) {
-            error = QString::fromUtf8("изображение PNG не удалось составить");
-            return false;
-        }
-    }
-    const QByteArray& bytes = drawing.data();
-    if (const auto fault = timetablefile::saveWhole(
-            localPath(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        error = QString::fromStdString(fault->what);
-        return false;
-    }
-    return true;
+    return savePicture(path, size(), devicePixelRatioF(), font(), windowTitle(),
+                       [this](QPainter& painter, const QRectF& area) { paintChart(painter, area, data_); }, error);
 }
 
 void RotationChart::saveAs()
 {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("Сохранить график"), QString(),
-                                                QString::fromUtf8("Изображение PNG (*.png);;Рисунок SVG (*.svg)"), &filter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
-    QString error;
-    if (!saveTo(path, error))
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Не удалось сохранить «%1»: %2").arg(path, error));
+    askAndSavePicture(this, windowTitle(), [this](const QString& path, QString& error) { return saveTo(path, error); });
 }

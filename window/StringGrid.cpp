@@ -24,6 +24,12 @@ constexpr int MaxDrawnCharacters = 64;
 // Whether a cell is one of the chosen pairs, which the grid frames as well as fills.
 constexpr int MarkedRole = Qt::UserRole + 1;
 const QColor MarkFrame(0xC0, 0x60, 0x00);
+// The user's rule on a cell (a StringGrid::CellRule), and the text shown over it.
+constexpr int RuleRole = Qt::UserRole + 4;
+constexpr int OverlayRole = Qt::UserRole + 5;
+const QColor PinFrame(0x1F, 0x4F, 0xB4);
+const QColor ForbidCross(0xB0, 0x20, 0x20);
+const QColor OverlayText(0x10, 0x30, 0x90);
 
 // Where cell text starts: two pixels in from the left, as a spreadsheet grid draws it.
 QRect textArea(const QRect& cellRect)
@@ -129,9 +135,26 @@ public:
         painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
                                                             : cell.palette.color(group, QPalette::Text));
         painter->setFont(cell.font);
+        const QString overlay = index.data(OverlayRole).toString();
+        if (!overlay.isEmpty() && !(cell.state & QStyle::State_Selected))
+            painter->setPen(OverlayText);
         const StringGrid::ShownText shown =
-            StringGrid::shownText(text, cell.rect, grid_->viewport()->rect(), cell.fontMetrics);
+            StringGrid::shownText(overlay.isEmpty() ? text : overlay, cell.rect, grid_->viewport()->rect(), cell.fontMetrics);
         painter->drawText(shown.area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.text);
+        switch (static_cast<StringGrid::CellRule>(index.data(RuleRole).toInt())) {
+        case StringGrid::CellRule::Pinned:
+            painter->setPen(QPen(PinFrame, 2, Qt::DashLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(cell.rect).adjusted(3, 3, -3, -3));
+            break;
+        case StringGrid::CellRule::Forbidden:
+            painter->setPen(QPen(ForbidCross, 1.5));
+            painter->drawLine(QRectF(cell.rect).adjusted(2, 2, -2, -2).topLeft(), QRectF(cell.rect).adjusted(2, 2, -2, -2).bottomRight());
+            painter->drawLine(QRectF(cell.rect).adjusted(2, 2, -2, -2).bottomLeft(), QRectF(cell.rect).adjusted(2, 2, -2, -2).topRight());
+            break;
+        case StringGrid::CellRule::None:
+            break;
+        }
         // A chosen pair is framed too, so its mark shows under any highlight.
         if (index.data(MarkedRole).toBool()) {
             painter->setPen(QPen(MarkFrame, 2));
@@ -268,7 +291,70 @@ void StringGrid::setCellNote(int col, int row, const QString& note, bool marked)
     cellItem->setToolTip(wrappedToolTip(note, fontMetrics()));
     cellItem->setBackground(marked ? QBrush(QColor(0xFF, 0xDE, 0x85)) : QBrush());
     cellItem->setData(MarkedRole, marked);
-    cellItem->setData(Qt::AccessibleDescriptionRole, marked ? QString::fromUtf8("выбранная пара") : QString());
+    describeCell(cellItem);
+}
+
+void StringGrid::setCellRule(int col, int row, CellRule rule)
+{
+    QTableWidgetItem* cellItem = item(row - layout_.fixedRows, col - layout_.fixedCols);
+    if (col < layout_.fixedCols || row < layout_.fixedRows || !cellItem)
+        return;
+    cellItem->setData(RuleRole, static_cast<int>(rule));
+    describeCell(cellItem);
+}
+
+StringGrid::CellRule StringGrid::cellRule(int col, int row) const
+{
+    const QTableWidgetItem* cellItem = item(row - layout_.fixedRows, col - layout_.fixedCols);
+    return cellItem ? static_cast<CellRule>(cellItem->data(RuleRole).toInt()) : CellRule::None;
+}
+
+void StringGrid::setCellOverlay(int col, int row, const QString& text)
+{
+    QTableWidgetItem* cellItem = item(row - layout_.fixedRows, col - layout_.fixedCols);
+    if (col < layout_.fixedCols || row < layout_.fixedRows || !cellItem)
+        return;
+    cellItem->setData(OverlayRole, text.isEmpty() ? QVariant() : QVariant(text));
+    describeCell(cellItem);
+}
+
+void StringGrid::clearOverlays()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col)
+            if (QTableWidgetItem* cellItem = item(row, col); cellItem && cellItem->data(OverlayRole).isValid()) {
+                cellItem->setData(OverlayRole, QVariant());
+                describeCell(cellItem);
+            }
+}
+
+void StringGrid::describeCell(QTableWidgetItem* cellItem)
+{
+    QStringList description;
+    if (cellItem->data(MarkedRole).toBool())
+        description << QString::fromUtf8("выбранная пара");
+    switch (static_cast<CellRule>(cellItem->data(RuleRole).toInt())) {
+    case CellRule::Pinned:
+        description << QString::fromUtf8("закреплённая пара");
+        break;
+    case CellRule::Forbidden:
+        description << QString::fromUtf8("запрещённая пара");
+        break;
+    case CellRule::None:
+        break;
+    }
+    if (const QString overlay = cellItem->data(OverlayRole).toString(); !overlay.isEmpty())
+        description << QString::fromUtf8("цена: %1").arg(overlay);
+    cellItem->setData(Qt::AccessibleDescriptionRole, description.join(QStringLiteral(", ")));
+}
+
+void StringGrid::addCellActions(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+        cellActions_.append(action);
+    }
 }
 
 void StringGrid::clearNotes()
@@ -279,6 +365,8 @@ void StringGrid::clearNotes()
                 cellItem->setToolTip(QString());
                 cellItem->setBackground(QBrush());
                 cellItem->setData(MarkedRole, false);
+                cellItem->setData(RuleRole, QVariant());
+                cellItem->setData(OverlayRole, QVariant());
                 cellItem->setData(Qt::AccessibleDescriptionRole, QString());
             }
 }
@@ -484,6 +572,10 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
     QAction* all = menu.addAction(caption("Select All"), this, &QTableWidget::selectAll);
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(selectionMode() != QAbstractItemView::SingleSelection);
+    if (!cellActions_.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(cellActions_);
+    }
     // From the keyboard (the Menu key) the menu opens at the current cell, not at the mouse.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()
                           ? viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft())

@@ -63,6 +63,20 @@ public:
     static ShownText shownText(const QString& text, const QRect& cell, const QRect& view, const QFontMetrics& metrics);
     void clearNotes();
 
+    // A rule the user set on a body cell: pinned cells are framed in blue, forbidden ones
+    // crossed out, and a screen reader is told which. Kept until set again or clearNotes.
+    enum class CellRule { None, Pinned, Forbidden };
+    void setCellRule(int col, int row, CellRule rule);
+    CellRule cellRule(int col, int row) const;
+    // Text shown over a body cell's own, in another colour and read out beside it (the price of
+    // a pair); an empty text removes it. The cell's own text is kept. clearOverlays removes all.
+    void setCellOverlay(int col, int row, const QString& text);
+    void clearOverlays();
+
+    // Commands of the cell under the cursor, added to the context menu after the grid's own and
+    // working by their shortcuts while the grid has the focus.
+    void addCellActions(const QList<QAction*>& actions);
+
     // Whether a cell editor is open.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Selects and focuses one cell, as after a failed run.
@@ -113,9 +127,12 @@ private:
     };
 
     bool contains(int col, int row) const;
+    // What a screen reader hears beside a body cell's text: its mark, rule and overlay.
+    void describeCell(QTableWidgetItem* cellItem);
     void blankCells(const QList<QTableWidgetSelectionRange>& ranges);
 
     Layout layout_;
     QString corner_; // the cell where the fixed row and column meet
     Cells cells_{*this};
+    QList<QAction*> cellActions_;
 };

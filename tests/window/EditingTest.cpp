@@ -294,7 +294,9 @@ TEST_F(WindowTest, ContextMenus)
     EXPECT_EQ(menuOf(GridMA), (QStringList{QString::fromUtf8("Вырезать Ctrl+X"), QString::fromUtf8("Копировать Ctrl+C"),
                                            QString::fromUtf8("Вставить Ctrl+V"), QString::fromUtf8("Удалить Del"),
                                            QString::fromUtf8("Выделить всё Ctrl+A")}));
-    EXPECT_EQ(menuOf(GridTW), (QStringList{QString::fromUtf8("Копировать Ctrl+C"), QString::fromUtf8("Выделить всё Ctrl+A")}));
+    EXPECT_EQ(menuOf(GridTW), (QStringList{QString::fromUtf8("Копировать Ctrl+C"), QString::fromUtf8("Выделить всё Ctrl+A"),
+                                           QString::fromUtf8("Закрепить пару Ctrl+K"), QString::fromUtf8("Запретить пару Ctrl+Shift+K"),
+                                           QString::fromUtf8("Результаты Start Esc")}));
 }
 
 } // namespace

@@ -468,14 +468,14 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), before);
 
     // Improve within an hour by half-hours, with the first Mexico City flight locked.
-    panel->findChild<QSpinBox*>()->setValue(60);
+    panel->findChild<QSpinBox*>("ImproveWindow")->setValue(60);
     table->item(0, 0)->setCheckState(Qt::Checked);
     const QString firstDeparture = GridMA->cell(0, 1);
-    auto* improve = panel->findChild<QPushButton*>();
+    auto* improve = panel->findChild<QPushButton*>("Improve");
     ASSERT_EQ(improve->text(), "Improve");
     QTest::mouseClick(improve, Qt::LeftButton);
     panel->waitForWork();
-    auto* moves = panel->findChild<QListWidget*>();
+    auto* moves = panel->findChild<QListWidget*>("ImproveMoves");
     ASSERT_GT(moves->count(), 0);
     QPushButton* apply = nullptr;
     for (QPushButton* button : panel->findChildren<QPushButton*>())
@@ -497,8 +497,8 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     ASSERT_EQ(table->rowCount(), 30);
     for (int r = 0; r < 30; ++r)
         table->item(r, 0)->setCheckState(r < 26 ? Qt::Checked : Qt::Unchecked);
-    panel->findChildren<QSpinBox*>()[0]->setValue(150);
-    panel->findChildren<QSpinBox*>()[1]->setValue(10);
+    panel->findChild<QSpinBox*>("ImproveWindow")->setValue(150);
+    panel->findChild<QSpinBox*>("ImproveStep")->setValue(10);
     QTest::mouseClick(improve, Qt::LeftButton);
     QProgressDialog* progress = nullptr;
     for (int tries = 0; tries < 200 && !(progress = panel->findChild<QProgressDialog*>()); ++tries)

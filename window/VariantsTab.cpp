@@ -1,0 +1,252 @@
+#include "VariantsTab.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr int RuleKindRole = Qt::UserRole + 1; // 0 pinned, 1 forbidden
+constexpr int RuleNameRole = Qt::UserRole + 2;
+
+QString pairsText(const planner::RankedPairing& pairing, int count)
+{
+    QStringList pairs;
+    for (int am = 0; am < count; ++am)
+        pairs << QString::fromStdString(planner::pairName({am, pairing.mexicoOf[am]}));
+    return pairs.join(QStringLiteral(" "));
+}
+
+QString pairText(const planner::Pair& pair)
+{
+    return QString::fromStdString(planner::pairName(pair));
+}
+
+} // namespace
+
+QString VariantsTab::conflictText(const planner::RuleConflict& conflict)
+{
+    using planner::RuleConflict;
+    switch (conflict.kind) {
+    case RuleConflict::PinnedAndForbidden:
+        return QString::fromUtf8("пара %1 и закреплена, и запрещена").arg(pairText(conflict.pairs[0]));
+    case RuleConflict::TwoPinsOnFlight:
+        return QString::fromUtf8("пары %1 и %2 обе закрепляют рейс %3")
+            .arg(pairText(conflict.pairs[0]), pairText(conflict.pairs[1]),
+                 QString::fromStdString(planner::flightName(conflict.flight)));
+    case RuleConflict::PinOnUnflyablePair:
+        return QString::fromUtf8("закреплённая пара %1 не составляет смену: ни в одном городе ожидание не достигает 240 мин")
+            .arg(pairText(conflict.pairs[0]));
+    case RuleConflict::NoPairingLeft:
+        break;
+    }
+    return QString::fromUtf8("ни одно сочетание пар без невозможных смен не соблюдает все правила");
+}
+
+VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VariantsTab"));
+    auto* layout = new QVBoxLayout(this);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("VariantsSummary"));
+    summary_->setWordWrap(true);
+    layout->addWidget(summary_);
+
+    auto* variantsLabel = new QLabel(QString::fromUtf8("&Лучшие сочетания пар (пары по столбцам расписаний):"), this);
+    variants_ = new QListWidget(this);
+    variants_->setObjectName(QStringLiteral("PlannerVariants"));
+    variants_->setAccessibleName(QString::fromUtf8("Лучшие сочетания пар"));
+    variantsLabel->setBuddy(variants_);
+    connect(variants_, &QListWidget::currentRowChanged, this, [this] { emit variantChosen(); });
+    layout->addWidget(variantsLabel);
+    layout->addWidget(variants_, 1);
+
+    showPrices_ = new QCheckBox(QString::fromUtf8("&Цена пар на матрице"), this);
+    showPrices_->setObjectName(QStringLiteral("PlannerPrices"));
+    showPrices_->setToolTip(QString::fromUtf8("Сколько минут добавит закрепление каждой пары; 0 — пара есть в одном из "
+                                              "лучших сочетаний, «—» — ни одного сочетания с ней"));
+    connect(showPrices_, &QCheckBox::toggled, this, [this] { emit pricesToggled(); });
+    layout->addWidget(showPrices_);
+
+    auto* rulesLabel = new QLabel(QString::fromUtf8("&Правила (Delete — снять выбранное):"), this);
+    rules_ = new QListWidget(this);
+    rules_->setObjectName(QStringLiteral("PlannerRules"));
+    rules_->setAccessibleName(QString::fromUtf8("Закреплённые и запрещённые пары"));
+    rules_->setMaximumHeight(4 * fontMetrics().height() + 8);
+    rules_->installEventFilter(this);
+    rulesLabel->setBuddy(rules_);
+    clearRules_ = new QPushButton(QString::fromUtf8("Снять &все правила"), this);
+    clearRules_->setObjectName(QStringLiteral("ClearRules"));
+    clearRules_->setAutoDefault(true);
+    connect(clearRules_, &QPushButton::clicked, this, &VariantsTab::liftAllRules);
+    layout->addWidget(rulesLabel);
+    layout->addWidget(rules_);
+    layout->addWidget(clearRules_, 0, Qt::AlignLeft);
+    auto* hint = new QLabel(QString::fromUtf8("На матрице: Ctrl+K — закрепить пару, Ctrl+Shift+K — запретить; "
+                                              "Escape — снова результаты Start."),
+                            this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    auto* charts = new QHBoxLayout;
+    crews_ = new RuleCurve(this);
+    crews_->setObjectName(QStringLiteral("CrewsPerBaseChart"));
+    rest_ = new RuleCurve(this);
+    rest_->setObjectName(QStringLiteral("RestSweepChart"));
+    for (RuleCurve* chart : {crews_, rest_}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(chart, 1);
+        auto* save = new QPushButton(QString::fromUtf8("Сохранить график…"), this);
+        save->setAutoDefault(true);
+        connect(save, &QPushButton::clicked, chart, &RuleCurve::saveAs);
+        column->addWidget(save, 0, Qt::AlignLeft);
+        charts->addLayout(column);
+    }
+    layout->addLayout(charts, 1);
+
+    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &VariantsTab::showStartResults);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
+const planner::RankedPairing* VariantsTab::chosenVariant() const
+{
+    const int number = chosenNumber();
+    return number > 0 && number <= static_cast<int>(ranked_.size()) ? &ranked_[static_cast<std::size_t>(number - 1)] : nullptr;
+}
+
+int VariantsTab::chosenNumber() const
+{
+    return std::max(0, variants_->currentRow());
+}
+
+bool VariantsTab::pricesShown() const
+{
+    return showPrices_->isChecked();
+}
+
+void VariantsTab::showStartResults()
+{
+    if (variants_->count() > 0)
+        variants_->setCurrentRow(0);
+}
+
+void VariantsTab::refresh(const std::optional<planner::Departures>& departures, const pairing::TypedTimetable& typed,
+                          const QString& why)
+{
+    const QSignalBlocker quiet(variants_); // a new list starts at Start's results; the window is told once
+    ranked_.clear();
+    prices_.reset();
+    free_.reset();
+    conflict_.clear();
+    pinned_ = typed.pinnedPairs;
+    forbidden_ = typed.forbiddenPairs;
+
+    const planner::TypedRules rules = departures ? planner::typedRules(typed, departures->count) : planner::TypedRules{};
+    rules_->clear();
+    for (const auto& [names, kind, caption] : {std::tuple{&pinned_, 0, "Закреплена"}, std::tuple{&forbidden_, 1, "Запрещена"}}) {
+        for (const std::string& name : *names) {
+            QString text = QString::fromUtf8(caption) + QLatin1Char(' ') + QString::fromStdString(name);
+            if (std::find(rules.outside.begin(), rules.outside.end(), name) != rules.outside.end())
+                text += QString::fromUtf8(" — не действует: такого рейса нет в расписании");
+            auto* item = new QListWidgetItem(text, rules_);
+            item->setData(RuleKindRole, kind);
+            item->setData(RuleNameRole, QString::fromStdString(name));
+        }
+    }
+    if (rules_->count() == 0)
+        new QListWidgetItem(QString::fromUtf8("нет правил"), rules_);
+    clearRules_->setEnabled(!pinned_.empty() || !forbidden_.empty());
+
+    variants_->clear();
+    variants_->addItem(QString::fromUtf8("Результаты Start"));
+    variants_->setCurrentRow(0);
+    if (!departures) {
+        summary_->setText(why);
+        crews_->setData({});
+        rest_->setData({});
+        emit variantChosen();
+        return;
+    }
+    const int n = departures->count;
+    const auto found = planner::alternatives(*departures, rules.rules, Shown);
+    if (const auto* conflict = std::get_if<planner::RuleConflict>(&found)) {
+        conflict_ = conflictText(*conflict);
+        summary_->setText(QString::fromUtf8("Правила не выполнить: ") + conflict_ + QLatin1Char('.'));
+    } else {
+        const planner::Alternatives& alternatives = std::get<planner::Alternatives>(found);
+        free_ = alternatives.free;
+        ranked_ = alternatives.pairings;
+        QString summary;
+        if (!alternatives.best) {
+            summary = QString::fromUtf8("Нет сочетаний пар без невозможных смен.");
+        } else {
+            summary = QString::fromUtf8("Наименьшее ожидание: %1 мин; сочетаний с ним: %2%3.")
+                          .arg(*alternatives.best)
+                          .arg(alternatives.optimalCount)
+                          .arg(alternatives.optimalCountExact ? QString() : QString::fromUtf8(" или больше"));
+            if (!rules.rules.empty())
+                summary += QString::fromUtf8(" С правилами это на %1 мин больше наилучшего без правил (%2 мин).")
+                               .arg(*alternatives.best - *alternatives.free)
+                               .arg(*alternatives.free);
+        }
+        summary_->setText(summary);
+        for (std::size_t i = 0; i < ranked_.size(); ++i) {
+            const planner::RankedPairing& pairing = ranked_[i];
+            variants_->addItem(QString::fromUtf8("%1. %2 мин (+%3): %4")
+                                   .arg(i + 1)
+                                   .arg(pairing.total)
+                                   .arg(pairing.total - ranked_.front().total)
+                                   .arg(pairsText(pairing, n)));
+        }
+        if (auto prices = planner::pairPrices(*departures, rules.rules); std::holds_alternative<planner::PairPrices>(prices))
+            prices_ = std::get<planner::PairPrices>(prices);
+    }
+
+    const planner::CrewsPerBase crews = planner::crewsPerBase(*departures);
+    CurveData crewsCurve{QString::fromUtf8("Ожидание по числу экипажей из Мехико, мин"), QString::fromUtf8("экипажей в Мехико"),
+                         true, {}, n, crews.shown, QStringLiteral("Start")};
+    for (int k = 0; k <= n; ++k)
+        crewsCurve.points.push_back({k, crews.totals[static_cast<std::size_t>(k)]});
+    crews_->setData(crewsCurve);
+    CurveData restCurve{QString::fromUtf8("Ожидание по минимальной стоянке, мин"), QString::fromUtf8("стоянка не короче, мин"),
+                        false, {}, planner::RestSweepHigh, pairing::MinLayover, QString::fromUtf8("в силе")};
+    for (const planner::RestPoint& point : planner::restSweep(*departures))
+        restCurve.points.push_back({point.minLayover, point.total});
+    rest_->setData(restCurve);
+    emit variantChosen();
+}
+
+bool VariantsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rules_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        liftChosenRule();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VariantsTab::liftChosenRule()
+{
+    const QListWidgetItem* item = rules_->currentItem();
+    if (!item || !item->data(RuleNameRole).isValid())
+        return;
+    std::vector<std::string> pinned = pinned_;
+    std::vector<std::string> forbidden = forbidden_;
+    auto& from = item->data(RuleKindRole).toInt() == 0 ? pinned : forbidden;
+    from.erase(std::remove(from.begin(), from.end(), item->data(RuleNameRole).toString().toStdString()), from.end());
+    emit rulesEdited(pinned, forbidden, QString::fromUtf8("Снять правило"));
+}
+
+void VariantsTab::liftAllRules()
+{
+    emit rulesEdited({}, {}, QString::fromUtf8("Снять все правила"));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "RuleCurves.h"
+
+#include "pairing/TypedTimetable.h"
+#include "planner/Choices.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The planner's tab "Варианты": the ten best pairings of the timetable as it stands under the
+// pinned and forbidden pairs, how many share the smallest total, the active rules (each can be
+// lifted, or all at once), the price of every pair (shown on the matrix when asked), and what
+// the rules of the service cost: the total against the crews based in Mexico City and against
+// the minimum layover. Choosing a variant asks the window to show it; Escape, or the first
+// entry, goes back to Start's results.
+class VariantsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int Shown = 10; // variants listed
+
+    explicit VariantsTab(QWidget* parent = nullptr);
+
+    // Works the tab out for the timetable as it stands (nothing: it cannot be read, `why` says
+    // so) and the rules it carries.
+    void refresh(const std::optional<planner::Departures>& departures, const pairing::TypedTimetable& typed,
+                 const QString& why);
+
+    // The variant chosen, or nothing for Start's own results.
+    const planner::RankedPairing* chosenVariant() const;
+    int chosenNumber() const; // from 1; 0 for Start's results
+    // The variants listed, best first.
+    const std::vector<planner::RankedPairing>& ranked() const { return ranked_; }
+    // The price of every pair, when the rules leave a pairing; and whether the matrix shows it.
+    const std::optional<planner::PairPrices>& prices() const { return prices_; }
+    bool pricesShown() const;
+    // Why no pairing keeps the rules, in words; empty when one does.
+    const QString& conflict() const { return conflict_; }
+    const std::optional<std::int64_t>& freeOptimum() const { return free_; }
+
+    // Goes back to Start's results (the list's first entry).
+    void showStartResults();
+
+    QListWidget* variantsList() const { return variants_; }
+    QListWidget* rulesList() const { return rules_; }
+    RuleCurve* crewsChart() const { return crews_; }
+    RuleCurve* restChart() const { return rest_; }
+
+    // "Пары am1-ma3 и am1-ma2 обе закреплены за рейсом am1", ...
+    static QString conflictText(const planner::RuleConflict& conflict);
+
+signals:
+    void variantChosen();
+    void pricesToggled();
+    // The rules with some lifted, for the window to keep as one step of undo named `what`.
+    void rulesEdited(const std::vector<std::string>& pinned, const std::vector<std::string>& forbidden, const QString& what);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void liftChosenRule();
+    void liftAllRules();
+
+    QLabel* summary_;
+    QListWidget* variants_;
+    QListWidget* rules_;
+    QPushButton* clearRules_;
+    QCheckBox* showPrices_;
+    RuleCurve* crews_;
+    RuleCurve* rest_;
+    std::vector<planner::RankedPairing> ranked_;
+    std::optional<planner::PairPrices> prices_;
+    std::optional<std::int64_t> free_;
+    QString conflict_;
+    std::vector<std::string> pinned_; // as the timetable carries them, out-of-range ones too
+    std::vector<std::string> forbidden_;
+};
