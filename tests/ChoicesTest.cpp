@@ -314,6 +314,22 @@ TEST(Choices, ConflictingRulesAreNamed)
     EXPECT_EQ(twoOnMa.flight, (Flight{Direction::MexicoAcapulco, 2}));
 }
 
+TEST(Choices, RulesFollowTheirFlightsIntoDepartureOrder)
+{
+    // ma1 leaves after ma2 and am1 after am2: written in order, each pair names the new columns.
+    Departures departures;
+    departures.count = 2;
+    departures.ma = {600, 300};
+    departures.am = {100, 50};
+    pairing::TypedTimetable typed = pairing::TypedTimetable::blank();
+    typed.pinnedPairs = {"am1-ma1"};
+    typed.forbiddenPairs = {"am2-ma1", "am3-ma1"}; // the last beyond the count: kept as it is
+    const pairing::TypedTimetable written = writtenInDepartureOrder(departures, typed, ".");
+    EXPECT_EQ(written.ma[0], "5");
+    EXPECT_EQ(written.pinnedPairs, std::vector<std::string>{"am2-ma2"});
+    EXPECT_EQ(written.forbiddenPairs, (std::vector<std::string>{"am1-ma2", "am3-ma1"}));
+}
+
 TEST(Choices, PairNamesReadBack)
 {
     EXPECT_EQ(pairName({0, 2}), "am1-ma3");

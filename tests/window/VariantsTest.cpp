@@ -1,0 +1,209 @@
+// The planner's tab Варианты: the best pairings shown on the matrix and the chart, pins and
+// forbids from the matrix's keyboard, the prices over the matrix, the rules' charts and files.
+
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+using namespace windowtest;
+
+class VariantsTest : public WindowTest {
+protected:
+    VariantsTab* variants = nullptr;
+
+    void SetUp() override
+    {
+        form.findChild<QAction*>("ShowPlanner")->trigger();
+        ASSERT_TRUE(form.planner());
+        variants = form.planner()->variants();
+        clickStart();
+    }
+
+    QString descriptionOf(int col, int row) const
+    {
+        return GridTW->model()->index(row - 1, col - 1).data(Qt::AccessibleDescriptionRole).toString();
+    }
+    // The matrix column marked as chosen in each row, rows 1..5.
+    std::vector<int> markedColumns() const
+    {
+        std::vector<int> columns;
+        for (int row = 1; row <= 5; ++row)
+            for (int col = 1; col <= 5; ++col)
+                if (descriptionOf(col, row).contains(QString::fromUtf8("выбранная пара")))
+                    columns.push_back(col);
+        return columns;
+    }
+    void onMatrixCell(int col, int row)
+    {
+        GridTW->setFocus();
+        GridTW->setCurrentGridCell(col, row);
+    }
+};
+
+// Reached from the keyboard, the list shows the ten best; choosing one marks it on the matrix and
+// titles the chart; Escape goes back to Start's own results.
+TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
+{
+    QTabWidget* tabs = form.planner()->tabs();
+    form.planner()->whatIfTable()->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(tabs->currentWidget(), variants);
+    QListWidget* list = variants->variantsList();
+    ASSERT_EQ(list->count(), 1 + VariantsTab::Shown);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Результаты Start"));
+    EXPECT_TRUE(list->item(1)->text().startsWith(QString::fromUtf8("1. 2010 мин (+0): am1-ma4 am2-ma5 am3-ma1 am4-ma2 am5-ma3")));
+    EXPECT_TRUE(list->item(2)->text().startsWith(QString::fromUtf8("2. 2130 мин (+120)")));
+    EXPECT_NE(variants->findChild<QLabel*>("VariantsSummary")->text().indexOf(QString::fromUtf8("сочетаний с ним: 1")), -1);
+
+    const std::vector<int> start = markedColumns();
+    ASSERT_EQ(start.size(), 5u);
+    ShowRotationChart->trigger();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(markedColumns(), start) << "the first variant is Start's pairing";
+    QTest::keyClick(list, Qt::Key_Down);
+    const std::vector<int> second = markedColumns();
+    ASSERT_EQ(second.size(), 5u);
+    // Variant 2 swaps the Mexico City flights of Acapulco flights 3 and 4.
+    EXPECT_EQ(second[0], start[0]);
+    EXPECT_EQ(second[2], start[3]);
+    EXPECT_EQ(second[3], start[2]);
+    EXPECT_TRUE(form.rotationChart()->data().total.contains(QString::fromUtf8("вариант 2, на 120 мин больше лучшего")));
+    EXPECT_EQ(form.rotationChart()->windowTitle(), QString::fromUtf8("График смен — вариант 2"));
+    EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).trimmed().toInt(), 2010) << "Start's total stays";
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(markedColumns(), start);
+    EXPECT_EQ(form.rotationChart()->windowTitle(), QString::fromUtf8("График смен"));
+    // Escape on the matrix goes back too.
+    list->setCurrentRow(3);
+    onMatrixCell(1, 1);
+    QTest::keyClick(GridTW, Qt::Key_Escape);
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
+// Ctrl+K pins the current cell's pair and Ctrl+Shift+K forbids one; each is one step of undo,
+// leaves Start's results current, is framed or crossed and told to a screen reader; two pins on
+// one flight are refused by name; the rules can be lifted from their list.
+TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
+{
+    const std::vector<int> start = markedColumns();
+    const int other = start[0] == 1 ? 2 : 1; // a pair of Acapulco flight 1 that Start did not choose
+    onMatrixCell(other, 1);
+    QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("закреплённая пара")));
+    EXPECT_EQ(GridTW->cellRule(other, 1), StringGrid::CellRule::Pinned);
+    EXPECT_FALSE(statusLine()->text().contains(QString::fromUtf8("устарели")));
+    EXPECT_TRUE(variants->findChild<QLabel*>("VariantsSummary")->text().contains(QString::fromUtf8("С правилами")));
+    QListWidget* rules = variants->rulesList();
+    ASSERT_EQ(rules->count(), 1);
+    EXPECT_TRUE(rules->item(0)->text().startsWith(QString::fromUtf8("Закреплена am1-ma")));
+    // The best pairing now holds the pin.
+    EXPECT_TRUE(variants->variantsList()->item(1)->text().contains(rules->item(0)->text().section(' ', 1, 1)));
+    EXPECT_TRUE(form.isWindowModified());
+
+    onMatrixCell(start[1], 2);
+    QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(descriptionOf(start[1], 2).contains(QString::fromUtf8("запрещённая пара")));
+    EXPECT_EQ(rules->count(), 2);
+
+    // A second pin on Acapulco flight 1 is named as the conflict.
+    onMatrixCell(start[0], 1);
+    QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("обе закрепляют рейс am1"))) << statusLine()->text().toStdString();
+    EXPECT_FALSE(variants->conflict().isEmpty());
+    EXPECT_EQ(variants->variantsList()->count(), 1); // only Start's results to show
+    Undo->trigger();
+    EXPECT_TRUE(variants->conflict().isEmpty());
+    EXPECT_EQ(rules->count(), 2);
+
+    // Ctrl+K again on a pinned cell lifts the pin; Delete in the list lifts the chosen rule;
+    // the button lifts them all.
+    onMatrixCell(other, 1);
+    QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(GridTW->cellRule(other, 1), StringGrid::CellRule::None);
+    EXPECT_EQ(rules->count(), 1);
+    rules->setFocus();
+    rules->setCurrentRow(0);
+    QTest::keyClick(rules, Qt::Key_Delete);
+    EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
+    Undo->trigger();
+    EXPECT_EQ(rules->count(), 1);
+    auto* clear = variants->findChild<QPushButton*>("ClearRules");
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_Space);
+    EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
+    EXPECT_EQ(GridTW->cellRule(start[1], 2), StringGrid::CellRule::None);
+
+    // After a change of the timetable the matrix belongs to the old one: no pin is set then.
+    GridMA->setCell(0, 1, "6.5");
+    GridMA->edited();
+    onMatrixCell(1, 1);
+    QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("нажмите Start")));
+    EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
+}
+
+// Space on the check box lays every pair's price over the matrix: 0 on Start's pairs, the extra
+// minutes elsewhere; again, and the waits are back.
+TEST_F(VariantsTest, PricesOverTheMatrix)
+{
+    const std::vector<int> start = markedColumns();
+    auto* prices = variants->findChild<QCheckBox*>("PlannerPrices");
+    prices->setFocus();
+    QTest::keyClick(prices, Qt::Key_Space);
+    EXPECT_TRUE(descriptionOf(start[0], 1).contains(QString::fromUtf8("цена: 0")));
+    const int other = start[0] == 1 ? 2 : 1;
+    EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("цена: +"))) << descriptionOf(other, 1).toStdString();
+    const QString wait = GridTW->cell(other, 1);
+    QTest::keyClick(prices, Qt::Key_Space);
+    EXPECT_FALSE(descriptionOf(other, 1).contains(QString::fromUtf8("цена")));
+    EXPECT_EQ(GridTW->cell(other, 1), wait);
+}
+
+// The rules' charts: crews per base marks Start's split; both save like the rotation chart.
+TEST_F(VariantsTest, RuleChartsShowAndSave)
+{
+    const CurveData& crews = variants->crewsChart()->data();
+    ASSERT_EQ(crews.points.size(), 6u);
+    ASSERT_TRUE(crews.marked);
+    EXPECT_TRUE(crews.totalAt(*crews.marked));
+    EXPECT_EQ(*std::min_element(crews.points.begin(), crews.points.end(),
+                                [](const auto& a, const auto& b) { return a.total && (!b.total || *a.total < *b.total); })
+                   ->total,
+              2010);
+    const CurveData& rest = variants->restChart()->data();
+    EXPECT_EQ(rest.points.front().x, 1);
+    EXPECT_EQ(rest.totalAt(240), 2010);
+    EXPECT_TRUE(variants->restChart()->accessibleDescription().contains(QString::fromUtf8("мин")));
+
+    const QTemporaryDir folder;
+    QString error;
+    for (RuleCurve* chart : {variants->crewsChart(), variants->restChart()})
+        for (const char* name : {"chart.png", "chart.svg"}) {
+            ASSERT_TRUE(chart->saveTo(folder.filePath(name), error)) << error.toStdString();
+            EXPECT_GT(QFileInfo(folder.filePath(name)).size(), 100);
+        }
+}
+
+// Pins and forbids travel with the timetable file, and renamed with their flights when a move
+// puts the timetable in departure order.
+TEST_F(VariantsTest, RulesAreSavedWithTheTimetable)
+{
+    onMatrixCell(1, 1);
+    QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString forbidden = variants->rulesList()->item(0)->text();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("rules.csv");
+    ASSERT_TRUE(form.files().saveFile(path));
+    Reset->trigger();
+    EXPECT_EQ(variants->rulesList()->item(0)->text(), QString::fromUtf8("нет правил"));
+    ASSERT_TRUE(form.files().openFile(path));
+    EXPECT_EQ(variants->rulesList()->item(0)->text(), forbidden);
+}
+
+} // namespace
