@@ -217,6 +217,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     GridTW->addCellActions({PinPair, ForbidPair, BackToStart});
 }
 
+TForm1::~TForm1()
+{
+    // The panel hides as the window goes, and must not call back into a window half gone.
+    if (planner_) {
+        planner_->disconnect(this);
+        planner_->variants()->disconnect(this);
+    }
+}
+
 void TForm1::createMenu()
 {
     File = menuBar()->addMenu(QStringLiteral("File"));

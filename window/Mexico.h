@@ -46,6 +46,7 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // What outlives a run: the count, the matrix, the best total and pairing.
     const pairing::RunState& runState() const { return runState_; }
