@@ -29,16 +29,19 @@ void markMatrix(StringGrid& matrix, const pairing::RunSummary& summary, const pa
             const planner::Pair pair = pairAt(summary, row, column);
             const pairing::Rotation rotation = pairing::rotationOf(row, column, summary, state.WaitMatrix);
             const bool chosen = marks.variant ? marks.variant->mexicoOf[pair.am] == pair.ma : state.BestPairing[row] == column;
-            matrix.setCellNote(column + 1, row + 1, QString::fromStdString(pairing::rotationText(rotation, n, firstColumn)),
+            // The grid shows Acapulco flights across and the matrix's columns down.
+            const int gridColumn = row + 1;
+            const int gridRow = column + 1;
+            matrix.setCellNote(gridColumn, gridRow, QString::fromStdString(pairing::rotationText(rotation, n, firstColumn)),
                                chosen);
             const std::string name = planner::pairName(pair);
-            matrix.setCellRule(column + 1, row + 1,
+            matrix.setCellRule(gridColumn, gridRow,
                                holds(marks.pinned, name)      ? StringGrid::CellRule::Pinned
                                : holds(marks.forbidden, name) ? StringGrid::CellRule::Forbidden
                                                               : StringGrid::CellRule::None);
             if (marks.prices) {
                 const auto& price = marks.prices->extra[pair.am][pair.ma];
-                matrix.setCellOverlay(column + 1, row + 1,
+                matrix.setCellOverlay(gridColumn, gridRow,
                                       !price ? QString::fromUtf8("—") : *price > 0 ? QStringLiteral("+%1").arg(*price) : QStringLiteral("0"));
             }
         }

@@ -12,7 +12,8 @@
 // What the waiting-time matrix marks of a run's results: which pairs are chosen (Start's own
 // pairing, or a variant of the planner's, named by flights), the pinned and forbidden pairs, and
 // on request the price of every pair over the cell's wait. Matrix row r is Acapulco flight r;
-// column c is Mexico City flight (FirstColumn + c) mod n, as the run laid them out.
+// column c is Mexico City flight (FirstColumn + c) mod n, as the run laid them out; the grid
+// shows row r as its column r + 1 and column c as its row c + 1.
 struct MatrixMarks {
     const planner::RankedPairing* variant = nullptr; // nothing: Start's pairing
     const std::vector<std::string>* pinned = nullptr;

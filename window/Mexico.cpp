@@ -396,8 +396,9 @@ void TForm1::setRules(std::vector<std::string> pinned, std::vector<std::string> 
 
 void TForm1::toggleRule(StringGrid::CellRule rule)
 {
-    const int row = GridTW->currentGridRow();
-    const int column = GridTW->currentGridColumn();
+    // The grid shows the matrix's rows (Acapulco flights) across.
+    const int row = GridTW->currentGridColumn();
+    const int column = GridTW->currentGridRow();
     if (!results_ || resultsStale_ || row < 1 || column < 1 || row > runState_.FlightCount || column > runState_.FlightCount) {
         statusLine_->say(QString::fromUtf8("Пары закрепляют и запрещают на клетках матрицы нынешних результатов: "
                                            "нажмите Start и выберите клетку"));
@@ -406,7 +407,7 @@ void TForm1::toggleRule(StringGrid::CellRule rule)
     const std::string name = planner::pairName(pairAt(*results_, row - 1, column - 1));
     std::vector<std::string> pinned = pinnedPairs_;
     std::vector<std::string> forbidden = forbiddenPairs_;
-    const bool wasSet = GridTW->cellRule(column, row) == rule;
+    const bool wasSet = GridTW->cellRule(row, column) == rule;
     for (auto* names : {&pinned, &forbidden})
         names->erase(std::remove(names->begin(), names->end(), name), names->end());
     if (!wasSet)

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QStyledItemDelegate>
@@ -170,8 +171,13 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("PlannerTabs"));
     tabs_->addTab(content, QString::fromUtf8("&Сдвиги"));
-    variants_ = new VariantsTab(tabs_);
-    tabs_->addTab(variants_, QString::fromUtf8("В&арианты"));
+    // The choices scroll rather than crowd their charts when the window is small.
+    auto* variantsArea = new QScrollArea(tabs_);
+    variantsArea->setWidgetResizable(true);
+    variantsArea->setFrameShape(QFrame::NoFrame);
+    variants_ = new VariantsTab(variantsArea);
+    variantsArea->setWidget(variants_);
+    tabs_->addTab(variantsArea, QString::fromUtf8("В&арианты"));
     setWidget(tabs_);
 }
 

@@ -26,8 +26,8 @@ Frame frameOf(const QRectF& area, const QFontMetricsF& metrics)
     const qreal line = metrics.height();
     const qreal left = metrics.horizontalAdvance(QStringLiteral("000000")) + 6;
     Frame frame;
-    frame.title = QRectF(area.left(), area.top(), area.width(), line);
-    frame.plot = QRectF(area.left() + left, area.top() + line + 4, area.width() - left - 8, area.height() - 3 * line - 8);
+    frame.title = QRectF(area.left(), area.top(), area.width(), 2 * line); // wraps to a second line when narrow
+    frame.plot = QRectF(area.left() + left, frame.title.bottom() + 4, area.width() - left - 8, area.height() - 4 * line - 8);
     frame.axis = QRectF(area.left(), frame.plot.bottom() + 2, area.width(), 2 * line);
     return frame;
 }
@@ -66,7 +66,7 @@ void paintCurve(QPainter& painter, const QRectF& area, const CurveData& data)
     const QFontMetricsF metrics(painter.font());
     const Frame frame = frameOf(area, metrics);
     painter.setPen(Qt::black);
-    painter.drawText(frame.title, Qt::AlignLeft | Qt::AlignVCenter, data.title);
+    painter.drawText(frame.title, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, data.title);
     std::optional<std::int64_t> least;
     std::optional<std::int64_t> most;
     for (const CurveData::Point& point : data.points)
@@ -99,11 +99,14 @@ void paintCurve(QPainter& painter, const QRectF& area, const CurveData& data)
     if (data.bars) {
         for (const CurveData::Point& point : data.points) {
             const QRectF slot(QPointF(x(point.x), frame.plot.top()), QPointF(x(point.x + 1), frame.plot.bottom()));
+            painter.setPen(Qt::black);
             if (point.total)
                 painter.fillRect(QRectF(QPointF(slot.left() + slot.width() * 0.2, y(*point.total)),
                                         QPointF(slot.right() - slot.width() * 0.2, slot.bottom())),
                                  point.x == data.marked ? MarkColour : CurveColour);
-            painter.setPen(Qt::black);
+            else // no pairing splits the crews so
+                painter.drawText(QRectF(slot.left(), slot.bottom() - metrics.height(), slot.width(), metrics.height()),
+                                 Qt::AlignCenter, QString::fromUtf8("—"));
             painter.drawText(QRectF(slot.left(), frame.axis.top(), slot.width(), metrics.height()), Qt::AlignCenter,
                              QString::number(point.x));
         }
@@ -140,7 +143,7 @@ void paintCurve(QPainter& painter, const QRectF& area, const CurveData& data)
 RuleCurve::RuleCurve(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(220, 140);
+    setMinimumSize(200, 9 * fontMetrics().height());
     auto* save = new QAction(QString::fromUtf8("Сохранить как…"), this);
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetShortcut);

@@ -22,24 +22,25 @@ protected:
         clickStart();
     }
 
-    QString descriptionOf(int col, int row) const
+    // The matrix shows Acapulco flights across (grid columns 1..5) and Mexico City flights down.
+    QString descriptionOf(int mexicoRow, int acapulco) const
     {
-        return GridTW->model()->index(row - 1, col - 1).data(Qt::AccessibleDescriptionRole).toString();
+        return GridTW->model()->index(mexicoRow - 1, acapulco - 1).data(Qt::AccessibleDescriptionRole).toString();
     }
-    // The matrix column marked as chosen in each row, rows 1..5.
+    // The grid row marked as chosen for each Acapulco flight 1..5.
     std::vector<int> markedColumns() const
     {
-        std::vector<int> columns;
-        for (int row = 1; row <= 5; ++row)
-            for (int col = 1; col <= 5; ++col)
-                if (descriptionOf(col, row).contains(QString::fromUtf8("выбранная пара")))
-                    columns.push_back(col);
-        return columns;
+        std::vector<int> rows;
+        for (int acapulco = 1; acapulco <= 5; ++acapulco)
+            for (int mexicoRow = 1; mexicoRow <= 5; ++mexicoRow)
+                if (descriptionOf(mexicoRow, acapulco).contains(QString::fromUtf8("выбранная пара")))
+                    rows.push_back(mexicoRow);
+        return rows;
     }
-    void onMatrixCell(int col, int row)
+    void onMatrixCell(int mexicoRow, int acapulco)
     {
         GridTW->setFocus();
-        GridTW->setCurrentGridCell(col, row);
+        GridTW->setCurrentGridCell(acapulco, mexicoRow);
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     QTabWidget* tabs = form.planner()->tabs();
     form.planner()->whatIfTable()->setFocus();
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_EQ(tabs->currentWidget(), variants);
+    ASSERT_TRUE(tabs->currentWidget()->isAncestorOf(variants));
     QListWidget* list = variants->variantsList();
     ASSERT_EQ(list->count(), 1 + VariantsTab::Shown);
     EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Результаты Start"));
@@ -96,7 +97,7 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     onMatrixCell(other, 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("закреплённая пара")));
-    EXPECT_EQ(GridTW->cellRule(other, 1), StringGrid::CellRule::Pinned);
+    EXPECT_EQ(GridTW->cellRule(1, other), StringGrid::CellRule::Pinned);
     EXPECT_FALSE(statusLine()->text().contains(QString::fromUtf8("устарели")));
     EXPECT_TRUE(variants->findChild<QLabel*>("VariantsSummary")->text().contains(QString::fromUtf8("С правилами")));
     QListWidget* rules = variants->rulesList();
@@ -125,7 +126,7 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     // the button lifts them all.
     onMatrixCell(other, 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(GridTW->cellRule(other, 1), StringGrid::CellRule::None);
+    EXPECT_EQ(GridTW->cellRule(1, other), StringGrid::CellRule::None);
     EXPECT_EQ(rules->count(), 1);
     rules->setFocus();
     rules->setCurrentRow(0);
@@ -137,7 +138,7 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     clear->setFocus();
     QTest::keyClick(clear, Qt::Key_Space);
     EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
-    EXPECT_EQ(GridTW->cellRule(start[1], 2), StringGrid::CellRule::None);
+    EXPECT_EQ(GridTW->cellRule(2, start[1]), StringGrid::CellRule::None);
 
     // After a change of the timetable the matrix belongs to the old one: no pin is set then.
     GridMA->setCell(0, 1, "6.5");
