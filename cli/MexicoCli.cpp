@@ -170,6 +170,8 @@ private:
     }
     int runBatch(std::ostream& out);
     int runOne(std::ostream& out);
+    // The run's departures for the planner, with a warning when they are not in departure order.
+    planner::Departures plannerDepartures(const RunSummary& run);
     int runPlanner(const RunSummary& run, std::ostream& out);
     int runChoices(const RunSummary& run, const TypedTimetable& fileRules, std::ostream& out);
     bool choicesAsked() const;
@@ -451,16 +453,22 @@ int Command::runOne(std::ostream& out)
     return 0;
 }
 
-int Command::runPlanner(const RunSummary& run, std::ostream& out)
+planner::Departures Command::plannerDepartures(const RunSummary& run)
 {
-    const Request& r = request_;
     planner::Departures departures;
     departures.count = run.timetable.FlightCount;
     departures.ma = run.timetable.DeparturesMA;
     departures.am = run.timetable.DeparturesAM;
-    const int n = departures.count;
     if (!planner::inDepartureOrder(departures))
         err_ << "mexico-cli: warning: the timetable is not in departure order; the planner works on it sorted\n";
+    return departures;
+}
+
+int Command::runPlanner(const RunSummary& run, std::ostream& out)
+{
+    const Request& r = request_;
+    const planner::Departures departures = plannerDepartures(run);
+    const int n = departures.count;
     if (r.whatIf) {
         cli::printWhatIf(out, planner::whatIf(departures, r.range, r.step), n, r.format);
         return 0;
@@ -492,13 +500,8 @@ int Command::runPlanner(const RunSummary& run, std::ostream& out)
 int Command::runChoices(const RunSummary& run, const TypedTimetable& fileRules, std::ostream& out)
 {
     const Request& r = request_;
-    planner::Departures departures;
-    departures.count = run.timetable.FlightCount;
-    departures.ma = run.timetable.DeparturesMA;
-    departures.am = run.timetable.DeparturesAM;
+    const planner::Departures departures = plannerDepartures(run);
     const int n = departures.count;
-    if (!planner::inDepartureOrder(departures))
-        err_ << "mexico-cli: warning: the timetable is not in departure order; the planner works on it sorted\n";
     if (r.crewsPerBase) {
         cli::printCrewsPerBase(out, planner::crewsPerBase(departures));
         return 0;
