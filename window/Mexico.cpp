@@ -319,6 +319,7 @@ void TForm1::openRotationChart()
         chart_->setFont(font());
         chart_->setData(chartData_);
         chart_->setStale(resultsStale_);
+        showMatrixMarks(); // titles it when a variant is shown
     }
     chart_->show();
     chart_->raise();
