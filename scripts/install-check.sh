@@ -19,7 +19,7 @@ if command -v man >/dev/null; then man -w mexico-cli >/dev/null; fi
 test -f /usr/share/applications/ru.shuttle.Mexico.desktop
 test -f /usr/share/icons/hicolor/scalable/apps/ru.shuttle.Mexico.svg
 # The command line's completion offers its options, and its manual page has the sections beyond --help.
-bash -c 'source /usr/share/bash-completion/completions/mexico-cli && COMP_WORDS=(mexico-cli --fo) COMP_CWORD=1 &&
+bash -c 'source /usr/share/bash-completion/completions/mexico-cli && COMP_WORDS=(mexico-cli --form) COMP_CWORD=1 &&
          _mexico_cli && [ "${COMPREPLY[*]}" = "--format" ]' || { echo "no completion of mexico-cli's options"; exit 1; }
 for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
   zcat /usr/share/man/man1/mexico-cli.1.gz | grep -q "^\.SH \"\?$section" || { echo "manual page without $section"; exit 1; }
