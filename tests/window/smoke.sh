@@ -3,8 +3,8 @@
 # it asks for, then uses it as a keyboard-only user would: types a three-flight timetable, sets
 # the count, runs Start with Space, and copies the total out through the clipboard. Then pastes
 # both rows of the timetable at once as a spreadsheet puts them on the clipboard and runs Start
-# with Return, and opens the same timetable from a file named on the command line and runs it
-# again. Run it under xvfb-run.
+# with Return, and opens the same timetable from a file named on the command line, runs it
+# again, pins a pair on the matrix and saves the file. Run it under xvfb-run.
 set -euo pipefail
 program="$1"
 
@@ -89,3 +89,13 @@ if [ "$total" != "1800=30 часа(ов)" ]; then
   exit 1
 fi
 echo "timetable file opened at start-up: $total"
+
+# From the total back to the matrix, Ctrl+K pins the pair of its current cell and Ctrl+S saves
+# the pin into the file.
+keys shift+Tab shift+Tab shift+Tab ctrl+k ctrl+s
+pinned=$(grep -c '^Закреплённые пары,am1-ma' "$folder/smoke.csv" || true)
+if [ "$pinned" != 1 ]; then
+  echo "Ctrl+K on the matrix and Ctrl+S did not save a pinned pair:"; cat "$folder/smoke.csv"
+  exit 1
+fi
+echo "pair pinned from the keyboard and saved: $(tail -n 1 "$folder/smoke.csv")"
