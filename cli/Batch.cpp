@@ -245,6 +245,32 @@ json idOf(std::string_view line)
     return id == parsed.end() ? json(nullptr) : *id;
 }
 
+// Whether the line's lists and objects nest deeper than MaxLineDepth, counting brackets
+// outside strings. Copying or destroying a JSON tree recurses once per level, so a line of
+// 100,000 opening brackets would overflow the stack. O(length).
+bool nestedTooDeep(std::string_view line)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxLineDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 bool isBlank(std::string_view line)
 {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
@@ -259,6 +285,11 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
     // The JSON parser would take a NUL byte for the end of the line and ignore what follows.
     if (line.find('\0') != std::string_view::npos) {
         appendErrorJson(out, ErrorCode::NulInLine, "line holds a NUL byte", {lineNumber});
+        return false;
+    }
+    if (nestedTooDeep(line)) {
+        appendErrorJson(out, ErrorCode::TooDeep,
+                        "lists and objects nested deeper than " + std::to_string(MaxLineDepth) + " levels", {lineNumber});
         return false;
     }
     TimetableReader reader(cells_, decimalSeparator_, lineNumber);

@@ -13,6 +13,10 @@ namespace cli {
 // Longest input line a batch reads; the rest of a longer line is skipped, and the line reported.
 inline constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
 
+// Deepest nesting of lists and objects a batch line may have: a timetable needs two, an "id"
+// may use the rest. A deeper line is refused before anything reads its tree.
+inline constexpr int MaxLineDepth = 64;
+
 // Runs timetables given as JSON Lines, one object per line, through the Start run's computation
 // (without the window's grids, whose texts a batch does not need):
 //   {"ma": ["6", 7.5, ...], "am": [...], "count": 5, "id": "s013"}
@@ -21,6 +25,7 @@ inline constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
 // optional and defaults to the number of "ma" cells; "id" is any JSON value, returned as it is.
 // Each line gives one object: the --json result plus "line" (and "id"), or {"code": ...,
 // "error": "...", "line": n} saying what is wrong, with "cell" for the first invalid cell.
+// A line nested deeper than MaxLineDepth is refused as too_deep.
 class BatchRunner {
 public:
     explicit BatchRunner(std::string decimalSeparator);

@@ -75,20 +75,21 @@ void printPairPrices(std::ostream& out, const planner::PairPrices& prices, int c
     out << json{{"prices", rows}}.dump() << '\n';
 }
 
-void printCrewsPerBase(std::ostream& out, const planner::CrewsPerBase& crews)
+void printCrewsPerBase(std::ostream& out, const planner::CrewsPerBase& crews, bool rulesIgnored)
 {
     json totals = json::array();
     for (const auto& total : crews.totals)
         totals.push_back(totalOrNull(total));
-    out << json{{"totals", totals}, {"shown", crews.shown ? json(*crews.shown) : json(nullptr)}}.dump() << '\n';
+    out << json{{"totals", totals}, {"shown", crews.shown ? json(*crews.shown) : json(nullptr)}, {"rulesIgnored", rulesIgnored}}
+                   .dump() << '\n';
 }
 
-void printRestSweep(std::ostream& out, const std::vector<planner::RestPoint>& points)
+void printRestSweep(std::ostream& out, const std::vector<planner::RestPoint>& points, bool rulesIgnored)
 {
     json list = json::array();
     for (const planner::RestPoint& point : points)
         list.push_back({{"minLayover", point.minLayover}, {"plannerTotal", totalOrNull(point.total)}});
-    out << json{{"points", list}}.dump() << '\n';
+    out << json{{"points", list}, {"rulesIgnored", rulesIgnored}}.dump() << '\n';
 }
 
 } // namespace cli

@@ -19,9 +19,10 @@ void printAlternatives(std::ostream& out, const planner::Alternatives& found, in
 void printRuledPairing(std::ostream& out, const planner::RuledPairing& found, int count);
 // --pair-prices: {"prices": [[extra or null for ma1..man] for am1..amn]}.
 void printPairPrices(std::ostream& out, const planner::PairPrices& prices, int count);
-// --crews-per-base: {"totals": [total or null for k = 0..n], "shown": k or null}.
-void printCrewsPerBase(std::ostream& out, const planner::CrewsPerBase& crews);
-// --rest-sweep: {"points": [{"minLayover", "plannerTotal"}]}.
-void printRestSweep(std::ostream& out, const std::vector<planner::RestPoint>& points);
+// --crews-per-base: {"totals": [total or null for k = 0..n], "shown": k or null, "rulesIgnored"},
+// the last saying whether a file's pins and forbids were left out.
+void printCrewsPerBase(std::ostream& out, const planner::CrewsPerBase& crews, bool rulesIgnored);
+// --rest-sweep: {"points": [{"minLayover", "plannerTotal"}], "rulesIgnored"}.
+void printRestSweep(std::ostream& out, const std::vector<planner::RestPoint>& points, bool rulesIgnored);
 
 } // namespace cli

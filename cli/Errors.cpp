@@ -15,6 +15,7 @@ const char* codeName(ErrorCode code)
     case ErrorCode::NoFirstRotation: return "no_first_rotation";
     case ErrorCode::LineTooLong: return "line_too_long";
     case ErrorCode::NulInLine: return "nul_in_line";
+    case ErrorCode::TooDeep: return "too_deep";
     case ErrorCode::FileNotFound: return "file_not_found";
     case ErrorCode::FileUnreadable: return "file_unreadable";
     case ErrorCode::NotARegularFile: return "not_a_regular_file";

@@ -20,6 +20,7 @@ enum class ErrorCode {
     NoFirstRotation,   // ... a first Acapulco crew that can never start a rotation
     LineTooLong,       // a batch line over 1 MiB
     NulInLine,         // a batch line holding a NUL byte
+    TooDeep,           // a batch line nested deeper than MaxLineDepth lists and objects
     FileNotFound,      // no such file
     FileUnreadable,    // a file that exists but cannot be read: no permission, an input or output error
     NotARegularFile,   // a named pipe, a device or a socket given as a timetable file

@@ -46,6 +46,23 @@ int splitCells(const std::string& cells, TimetableRow& row)
     return given;
 }
 
+// A number argument as given: decimal digits with an optional sign and nothing else, so that
+// "0x10" or "1e3" is not taken for another number. Nothing for anything else; "" is told apart
+// by the caller. Values beyond ±999,999,999 are clamped there, which every bound refuses.
+std::optional<std::int64_t> decimalArgument(const std::string& text)
+{
+    std::size_t at = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (at == text.size())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+        value = std::min<std::int64_t>(value * 10 + (text[at] - '0'), 1000000000);
+    }
+    return text[0] == '-' ? -value : value;
+}
+
 const char* const Description =
     "Pairs the flights of the Mexico City - Acapulco shuttle into crew rotations, as the\n"
     "window's Start button does, and prints the waiting-time matrix, the pairs and the total.\n"
@@ -65,11 +82,13 @@ const char* const Description =
     "\n"
     "--alternatives, --pin, --forbid, --pair-prices, --crews-per-base and --rest-sweep answer\n"
     "the planner's questions about pairings, each as one JSON object. A pair is named by its\n"
-    "flights' columns as typed, such as am1-ma3. Pins and forbids a --file holds count too.\n"
+    "flights' columns as typed, such as am1-ma3. Pins and forbids a --file holds count for\n"
+    "them; --what-if, --improve, --crews-per-base and --rest-sweep leave them out and warn\n"
+    "(rules_ignored).\n"
     "\n"
     "Errors are told on standard error as 'mexico-cli: CODE: text', with CODE one of: not_json,\n"
     "not_object, unknown_key, bad_count, cell_blank, cell_not_a_number, cell_beyond_limit,\n"
-    "no_first_rotation, line_too_long, nul_in_line, file_not_found, file_unreadable,\n"
+    "no_first_rotation, line_too_long, nul_in_line, too_deep, file_not_found, file_unreadable,\n"
     "not_a_regular_file, is_a_folder, file_empty, bad_encoding, not_a_timetable_file,\n"
     "write_failed, out_of_memory, usage.\n"
     "\n"
@@ -125,17 +144,17 @@ private:
 struct Request {
     std::string ma;
     std::string am;
-    int count = 0;
+    std::string count;
     std::string timetableFile;
     std::string format = "text";
     std::string decimalPoint;
     std::string outputFile;
     std::string batchFile = "-";
     bool whatIf = false;
-    int range = 60;
-    int step = 5;
+    std::string range = "60";
+    std::string step = "5";
     bool improve = false;
-    int window = 30;
+    std::string window = "30";
     std::string locks;
     std::vector<std::string> alternatives; // the count given, or none for the default
     std::vector<std::string> pins;
@@ -164,6 +183,10 @@ private:
         return refused ? 1 : 2;
     }
     int usageError(const std::string& why) { return error(cli::ErrorCode::Usage, why + " (" + Usage + "; see --help)"); }
+    // Reads the number argument of `option` into `value` when it lies in low..high; otherwise says
+    // what is wrong as a usage error and returns its status.
+    std::optional<int> numberOption(const std::string& option, const std::string& text, int low, int high,
+                                    const std::string& what, int& value);
     int fileError(const timetablefile::FileError& fault, const std::string& name)
     {
         return error(cli::codeOf(fault), timetablefile::describe(fault, name));
@@ -172,7 +195,10 @@ private:
     int runOne(std::ostream& out);
     // The run's departures for the planner, with a warning when they are not in departure order.
     planner::Departures plannerDepartures(const RunSummary& run);
-    int runPlanner(const RunSummary& run, std::ostream& out);
+    int runPlanner(const RunSummary& run, bool rulesIgnored, std::ostream& out);
+    // Whether the file gave pins or forbids that the question asked does not honour; if so, says
+    // so in one warning naming the rows.
+    bool rulesIgnored(const TypedTimetable& fileRules);
     int runChoices(const RunSummary& run, const TypedTimetable& fileRules, std::ostream& out);
     bool choicesAsked() const;
 
@@ -187,7 +213,24 @@ private:
     bool fileGiven_ = false;
     bool alternativesGiven_ = false;
     int alternativesCount_ = 10;
+    int count_ = 0;
+    int range_ = 60;
+    int step_ = 5;
+    int window_ = 30;
 };
+
+std::optional<int> Command::numberOption(const std::string& option, const std::string& text, int low, int high,
+                                         const std::string& what, int& value)
+{
+    if (text.empty())
+        return usageError(option + " is empty: give " + what + ", " + std::to_string(low) + ".." + std::to_string(high));
+    const std::optional<std::int64_t> number = decimalArgument(text);
+    if (!number || *number < low || *number > high)
+        return usageError(option + " must be " + what + " in decimal digits, " + std::to_string(low) + ".." +
+                          std::to_string(high) + ", not \"" + text + "\"");
+    value = static_cast<int>(*number);
+    return std::nullopt;
+}
 
 bool Command::choicesAsked() const
 {
@@ -219,7 +262,7 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
                        "Read cells and write hours with this decimal separator, '.' or ',', whatever the locale.")
             ->type_name("SEP");
     auto* outputOption =
-        app.add_option("-o,--output", r.outputFile, "Write the results to FILE, whole or not at all, instead of standard output.")
+        app.add_option("-o,--output", r.outputFile, "Write the results to FILE, whole or not at all, instead of standard output (a device or a pipe is written in place).")
             ->type_name("FILE");
     auto* whatIfOption = app.add_flag("--what-if", r.whatIf,
                                       "Print the total if one departure moved: every flight, every shift k*step within "
@@ -242,7 +285,8 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
                        "Print the K best pairings (1..1000, default 10) by total, ties in Start's order, and how many "
                        "share the smallest total.")
             ->type_name("[K]")
-            ->expected(0, 1);
+            ->expected(0, 1)
+            ->default_str("10"); // what a bare --alternatives gives, told apart from an empty K
     auto* pinOption = app.add_option("--pin", r.pins,
                                      "A pair every pairing must keep, such as am1-ma3; repeatable. Alone, print the best "
                                      "pairing that keeps the pins and avoids the forbids, and its extra total.")
@@ -305,25 +349,32 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
     if (ownCells_ && (maOption->count() == 0 || amOption->count() == 0))
         return usageError(maOption->count() == 0 ? "--ma is missing: give the Mexico City -> Acapulco departures too"
                                                  : "--am is missing: give the Acapulco -> Mexico City departures too");
-    if (r.whatIf && (r.range < 1 || r.range > 720))
-        return usageError("--range must be 1..720 minutes, not " + std::to_string(r.range));
-    if (r.improve && (r.window < 1 || r.window > 720))
-        return usageError("--window must be 1..720 minutes, not " + std::to_string(r.window));
+    if (r.whatIf)
+        if (const auto refused = numberOption("--range", r.range, 1, 720, "a number of minutes", range_))
+            return *refused;
+    if (r.improve)
+        if (const auto refused = numberOption("--window", r.window, 1, 720, "a number of minutes", window_))
+            return *refused;
     if (stepOption->count() > 0 && !r.whatIf && !r.improve)
         return usageError("--step goes with --what-if or --improve");
-    if ((r.whatIf || r.improve) && (r.step < 1 || r.step > (r.whatIf ? r.range : r.window)))
-        return usageError("--step must be 1.." + std::to_string(r.whatIf ? r.range : r.window) + " minutes, not " +
-                          std::to_string(r.step));
+    if (r.whatIf || r.improve)
+        if (const auto refused = numberOption("--step", r.step, 1, r.whatIf ? range_ : window_, "a number of minutes", step_))
+            return *refused;
     countGiven_ = countOption->count() > 0;
+    if (countGiven_) {
+        if (r.count.empty())
+            return usageError("--count is empty: give a number of flights, " + minFlightsText() + ".." + maxFlightsText());
+        const std::optional<std::int64_t> count = decimalArgument(r.count);
+        if (!count)
+            return usageError(countRange() + "\"" + r.count + "\"");
+        count_ = static_cast<int>(*count);
+    }
     fileGiven_ = fileOption->count() > 0;
     alternativesGiven_ = alternativesOption->count() > 0;
-    if (alternativesGiven_ && !r.alternatives.empty() && !r.alternatives.front().empty()) {
-        const std::optional<std::int32_t> k = StrToInt(r.alternatives.front());
-        if (!k || *k < 1 || *k > planner::MaxAlternatives)
-            return usageError("--alternatives takes a count of 1.." + std::to_string(planner::MaxAlternatives) + ", not \"" +
-                              r.alternatives.front() + "\"");
-        alternativesCount_ = *k;
-    }
+    if (alternativesGiven_ && !r.alternatives.empty())
+        if (const auto refused = numberOption("--alternatives", r.alternatives.front(), 1, planner::MaxAlternatives,
+                                              "a count of pairings", alternativesCount_))
+            return *refused;
     if (choicesAsked())
         r.format = "json"; // the answers are JSON, and so is a refusal
 
@@ -374,7 +425,7 @@ int Command::runOne(std::ostream& out)
     splitCells(r.am, typed.am);
     std::optional<int> runCount;
     if (countGiven_)
-        runCount = r.count;
+        runCount = count_;
     else if (ownCells_)
         runCount = maCells;
     if (runCount && (*runCount < MinFlights || *runCount > MaxFlights)) {
@@ -436,7 +487,7 @@ int Command::runOne(std::ostream& out)
         return error(cli::codeOf(invalid.reason), invalidTimetableMessage() + ": " + reason);
     }
     if (r.whatIf || r.improve)
-        return runPlanner(*summary, out);
+        return runPlanner(*summary, rulesIgnored(fileRules), out);
     if (choicesAsked())
         return runChoices(*summary, fileRules, out);
     if (r.format == "json") {
@@ -453,6 +504,23 @@ int Command::runOne(std::ostream& out)
     return 0;
 }
 
+bool Command::rulesIgnored(const TypedTimetable& fileRules)
+{
+    const Request& r = request_;
+    const bool pinned = !fileRules.pinnedPairs.empty();
+    const bool forbidden = !fileRules.forbiddenPairs.empty();
+    if (!pinned && !forbidden)
+        return false;
+    const char* question = r.whatIf ? "--what-if" : r.improve ? "--improve" : r.crewsPerBase ? "--crews-per-base" : "--rest-sweep";
+    const std::string rows = pinned && forbidden ? "rows «" + std::string(timetablefile::PinnedPairsLabel) + "» and «" +
+                                                       std::string(timetablefile::ForbiddenPairsLabel) + "»"
+                                                 : "row «" + std::string(pinned ? timetablefile::PinnedPairsLabel
+                                                                                : timetablefile::ForbiddenPairsLabel) + "»";
+    err_ << "mexico-cli: rules_ignored: " << question << " does not honour pinned or forbidden pairs; the file's " << rows
+         << " left out of its answer\n";
+    return true;
+}
+
 planner::Departures Command::plannerDepartures(const RunSummary& run)
 {
     planner::Departures departures;
@@ -464,13 +532,13 @@ planner::Departures Command::plannerDepartures(const RunSummary& run)
     return departures;
 }
 
-int Command::runPlanner(const RunSummary& run, std::ostream& out)
+int Command::runPlanner(const RunSummary& run, bool rulesIgnored, std::ostream& out)
 {
     const Request& r = request_;
     const planner::Departures departures = plannerDepartures(run);
     const int n = departures.count;
     if (r.whatIf) {
-        cli::printWhatIf(out, planner::whatIf(departures, r.range, r.step), n, r.format);
+        cli::printWhatIf(out, planner::whatIf(departures, range_, step_), n, rulesIgnored, r.format);
         return 0;
     }
     std::vector<bool> locked(static_cast<std::size_t>(2 * n), false);
@@ -484,7 +552,7 @@ int Command::runPlanner(const RunSummary& run, std::ostream& out)
                               " flights (ma1..ma" + std::to_string(n) + ", am1..am" + std::to_string(n) + ")");
         locked[static_cast<std::size_t>((flight->direction == Direction::MexicoAcapulco ? 0 : n) + flight->column)] = true;
     }
-    const planner::Improvement found = planner::improve(departures, r.window, r.step, locked);
+    const planner::Improvement found = planner::improve(departures, window_, step_, locked);
     // What Start shows for the new timetable in departure order: the first-row shortcut may
     // show more than the planner's total, and the text says so.
     const TypedTimetable typed = planner::writtenInDepartureOrder(found.timetable, TypedTimetable::blank(), separator_);
@@ -493,7 +561,7 @@ int Command::runPlanner(const RunSummary& run, std::ostream& out)
     std::string startTotal = std::holds_alternative<RunSummary>(shown) ? totalLine(state.BestTotal) : invalidTimetableMessage();
     if (std::holds_alternative<RunSummary>(shown) && found.after && state.BestTotal != *found.after && r.format == "text")
         startTotal += " (больше найденного: Start берёт диагональ по правилу первой строки)";
-    cli::printImprovement(out, found, n, startTotal, separator_, r.format);
+    cli::printImprovement(out, found, n, startTotal, separator_, rulesIgnored, r.format);
     return 0;
 }
 
@@ -503,11 +571,11 @@ int Command::runChoices(const RunSummary& run, const TypedTimetable& fileRules, 
     const planner::Departures departures = plannerDepartures(run);
     const int n = departures.count;
     if (r.crewsPerBase) {
-        cli::printCrewsPerBase(out, planner::crewsPerBase(departures));
+        cli::printCrewsPerBase(out, planner::crewsPerBase(departures), rulesIgnored(fileRules));
         return 0;
     }
     if (r.restSweep) {
-        cli::printRestSweep(out, planner::restSweep(departures));
+        cli::printRestSweep(out, planner::restSweep(departures), rulesIgnored(fileRules));
         return 0;
     }
 

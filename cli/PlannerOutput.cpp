@@ -25,7 +25,7 @@ std::string totalText(const std::optional<std::int64_t>& total)
 
 } // namespace
 
-void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, const std::string& format)
+void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, bool rulesIgnored, const std::string& format)
 {
     if (format == "json") {
         json flights = json::array();
@@ -42,7 +42,8 @@ void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, con
         if (table.best)
             best = {{"flight", flightName(table.best->flight)}, {"shift", table.best->shift}, {"plannerTotal", table.best->total}};
         out << json{{"flightCount", count}, {"plannerTotal", totalOrNull(table.total)}, {"range", table.range},
-                    {"step", table.step}, {"shifts", table.shifts}, {"flights", flights}, {"best", best}}
+                    {"step", table.step}, {"shifts", table.shifts}, {"flights", flights}, {"best", best},
+                    {"rulesIgnored", rulesIgnored}}
                    .dump()
             << '\n';
         return;
@@ -61,17 +62,22 @@ void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, con
         return;
     }
     out << "Суммарное ожидание сейчас: " << totalText(table.total) << " мин\n";
+    // Spaces that pad a text shown `shown` characters wide to `width`; a wider text (a departure
+    // days away, a total past a million) keeps one space before it and widens its line.
+    const auto padding = [](std::size_t shown, std::size_t width) {
+        return std::string(shown < width ? width - shown : 1, ' ');
+    };
     out << "Рейс  вылет";
     for (const std::int32_t shift : table.shifts)
-        out << ' ' << std::string(std::max<std::size_t>(1, 6 - std::to_string(shift).size()), ' ') << shift;
+        out << ' ' << padding(std::to_string(shift).size(), 6) << shift;
     out << "  устойчив\n";
     for (const auto& row : table.rows) {
         const std::string name = flightName(row.flight);
-        out << name << std::string(6 - name.size(), ' ') << std::to_string(row.departure)
-            << std::string(std::max<std::size_t>(1, 6 - std::to_string(row.departure).size()), ' ');
+        const std::string departure = std::to_string(row.departure);
+        out << name << padding(name.size(), 6) << departure << padding(departure.size(), 6);
         for (const auto& total : row.totals) {
             const std::string text = totalText(total);
-            out << std::string(7 > text.size() ? 7 - (total ? text.size() : 1) : 1, ' ') << text;
+            out << padding(total ? text.size() : 1, 7) << text; // "—" is one character in three bytes
         }
         out << "  " << row.stableLow << ".." << row.stableHigh << '\n';
     }
@@ -83,7 +89,7 @@ void printWhatIf(std::ostream& out, const planner::WhatIf& table, int count, con
 }
 
 void printImprovement(std::ostream& out, const planner::Improvement& found, int count, const std::string& startTotal,
-                      const std::string& decimalSeparator, const std::string& format)
+                      const std::string& decimalSeparator, bool rulesIgnored, const std::string& format)
 {
     // The new timetable in departure order, as the window would write it.
     const pairing::TypedTimetable written =
@@ -95,7 +101,8 @@ void printImprovement(std::ostream& out, const planner::Improvement& found, int 
         for (const auto& move : found.moves)
             moves.push_back({{"flight", flightName(move.flight)}, {"from", move.from}, {"to", move.to}});
         out << json{{"before", totalOrNull(found.before)}, {"after", totalOrNull(found.after)}, {"proven", found.proven},
-                    {"maHours", maHours}, {"amHours", amHours}, {"moves", moves}, {"total", startTotal}}
+                    {"maHours", maHours}, {"amHours", amHours}, {"moves", moves}, {"total", startTotal},
+                    {"rulesIgnored", rulesIgnored}}
                    .dump()
             << '\n';
         return;

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
 
 #include <clocale>
 #include <iostream>
@@ -15,8 +18,32 @@
 
 namespace {
 
+// A run stopped by a signal or a fault leaves no half-written -o file behind: the new file's
+// name is removed, and then the process ends as the signal or fault would have ended it.
+extern "C" void removeTemporariesAndStop(int signal)
+{
+    timetablefile::removePendingTemporaries();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void removeTemporariesOnAnyStop()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGABRT
+#ifndef _WIN32
+                             , SIGHUP, SIGPIPE
+#endif
+         })
+        std::signal(signal, removeTemporariesAndStop);
+    std::set_terminate([] {
+        timetablefile::removePendingTemporaries();
+        std::abort();
+    });
+}
+
 int run(int argc, char* argv[])
 {
+    removeTemporariesOnAnyStop();
     // The window reads and writes hours with the user's decimal separator; so does this.
     std::setlocale(LC_NUMERIC, ""); // the one category it reads: loading the others costs time
     const std::string separator = std::localeconv()->decimal_point;

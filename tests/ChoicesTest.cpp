@@ -226,6 +226,18 @@ TEST(Choices, CountsBeyondTheLimitAreMarkedAndTiesKeepTheWalksOrder)
     const auto found = std::get<Alternatives>(alternatives(departures, {}, 10));
     EXPECT_EQ(found.optimalCount, OptimalCountLimit);
     EXPECT_FALSE(found.optimalCountExact);
+
+    // Exactly at the limit the count is still exact: seven flights, ten forbids, 1,000 ties.
+    Departures seven;
+    seven.count = 7;
+    PairRules forbids;
+    for (const char* name : {"am1-ma2", "am1-ma5", "am2-ma4", "am3-ma3", "am4-ma7", "am5-ma2", "am5-ma4", "am5-ma6",
+                             "am6-ma4", "am7-ma1"})
+        forbids.forbidden.push_back(*pairNamed(name, 7));
+    const auto atLimit = std::get<Alternatives>(alternatives(seven, forbids, 1));
+    EXPECT_EQ(atLimit.optimalCount, 1000);
+    EXPECT_TRUE(atLimit.optimalCountExact);
+
     const std::optional<Enumeration> all = enumerate(departures);
     ASSERT_TRUE(all);
     ASSERT_EQ(found.pairings.size(), 10u);

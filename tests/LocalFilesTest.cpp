@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <iostream>
 #include <sstream>
+#include <thread>
 
 using namespace timetablefile;
 namespace fs = std::filesystem;
@@ -102,6 +105,60 @@ TEST_F(LocalFiles, SaveOntoARealFullDisk)
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->what, "на диске нет места");
     EXPECT_EQ(contents(path), "previous");
+}
+
+// A new file has no name until it is whole where the file system allows, and a named one is
+// removed by removePendingTemporaries(), as a signal handler calls it.
+TEST_F(LocalFiles, NoHalfWrittenFileIsLeftBehind)
+{
+    const fs::path path = folder_ / "out.json";
+    {
+        auto unnamed = NewFile::create(path);
+        ASSERT_TRUE(std::holds_alternative<NewFile>(unnamed));
+        ASSERT_FALSE(std::get<NewFile>(unnamed).write("partial"));
+        if (entries() != 0)
+            std::cout << "this file system has no unnamed files; a named one was used\n";
+        ASSERT_FALSE(std::get<NewFile>(unnamed).commit());
+    }
+    EXPECT_EQ(contents(path), "partial");
+    EXPECT_EQ(entries(), 1u);
+
+    auto named = NewFile::create(path, {}, Staging::Named);
+    ASSERT_TRUE(std::holds_alternative<NewFile>(named));
+    ASSERT_FALSE(std::get<NewFile>(named).write("interrupted"));
+    EXPECT_EQ(entries(), 2u);
+    removePendingTemporaries();
+    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(contents(path), "partial");
+}
+
+// A device or a named pipe is written in place, never replaced by a file, and its write
+// errors are still told.
+TEST_F(LocalFiles, DevicesAndPipesAreWrittenInPlace)
+{
+    const fs::path null = folder_ / "null";
+    const fs::path full = folder_ / "full";
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 || ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        std::cout << "skipped the device nodes: mknod needs a privilege here (error " << errno << ")\n";
+    } else {
+        EXPECT_FALSE(saveWhole(null, "into the void"));
+        EXPECT_TRUE(fs::is_character_file(null));
+        const auto fault = saveWhole(full, "no room");
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->what, "на диске нет места");
+        EXPECT_TRUE(fs::is_character_file(full));
+    }
+
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = contents(pipe); });
+    const std::string bytes(100000, 'p'); // more than a pipe holds at once
+    EXPECT_FALSE(saveWhole(pipe, bytes));
+    reader.join();
+    EXPECT_EQ(received, bytes);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(entries(), fs::exists(null) ? 3u : 1u);
 }
 
 TEST_F(LocalFiles, ReadsOnlyRegularFiles)

@@ -224,6 +224,12 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
         {R"({"id": {"student": "s013", "try": [1, 2]}, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
         {R"({"ma": [1, "x"], "am": [3, 4], "id": 7})", "Введено некорректное расписание", "cell_not_a_number"},
         {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
+        // Fewer cells than the line before: the missing one is blank, not the earlier line's.
+        {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5]})", "Введено некорректное расписание", "cell_blank"},
+        // An id nested too deep for anything to walk its tree is refused; one less deep is kept.
+        {R"({"id": )" + std::string(100000, '[') + std::string(100000, ']') + R"(, "ma": [1, 2], "am": [3, 4]})",
+         "nested deeper than 64", "too_deep"},
+        {R"({"id": )" + std::string(63, '[') + std::string(63, ']') + R"(, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
     };
     // A blank line, here the fifth, gives nothing but still counts.
     std::string input;
@@ -253,6 +259,7 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
     expectResult(objects[13], three);
     EXPECT_EQ(objects[14]["id"], 7);
     EXPECT_FALSE(objects[0].contains("id"));
+    EXPECT_EQ(objects[16]["cell"]["flight"], "am3");
 }
 
 TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
@@ -372,6 +379,13 @@ TEST(MexicoCli, PlannerOptions)
     }
     EXPECT_EQ(runCli({"--json", "--ma", ma, "--am", am}).parsed()["total"], found["total"]);
 
+    // Departures days away widen their columns in the text, rather than breaking it.
+    for (const char* far : {"-1667 1", "16667 1", "-166666 0"}) {
+        const CliResult wide = runCli({"--ma", far, "--am", "5 6", "--what-if"});
+        EXPECT_EQ(wide.status, 0) << far << ": " << wide.err;
+        EXPECT_NE(wide.out.find("ma1"), std::string::npos) << wide.out;
+    }
+
     // A refused timetable is refused as a single run is; bounds and names are usage errors.
     const CliResult refused = runCli({"--what-if", "--json", "--ma", "1 x", "--am", "3 4"});
     EXPECT_EQ(refused.status, 1);
@@ -426,6 +440,19 @@ TEST(MexicoCli, ChoicesAmongPairings)
     const CliResult shorter = runCli({"--file", file, "--count", "2", "--alternatives", "1"});
     EXPECT_EQ(shorter.status, 0);
     EXPECT_NE(shorter.err.find("am1-ma3 names a flight beyond the 2 flights"), std::string::npos) << shorter.err;
+    // The questions that do not honour rules say so once, in a warning and in their JSON.
+    for (const char* question : {"--what-if", "--improve", "--crews-per-base", "--rest-sweep"}) {
+        SCOPED_TRACE(question);
+        const CliResult ignoring = runCli({"--file", file, question, "--json"});
+        EXPECT_EQ(ignoring.status, 0) << ignoring.err;
+        EXPECT_EQ(ignoring.err, std::string("mexico-cli: rules_ignored: ") + question +
+                                    " does not honour pinned or forbidden pairs; the file's row «Закреплённые пары» left "
+                                    "out of its answer\n");
+        EXPECT_EQ(ignoring.parsed()["rulesIgnored"], true);
+        const CliResult plain = runCli({question, "--json"});
+        EXPECT_EQ(plain.err, "");
+        EXPECT_EQ(plain.parsed()["rulesIgnored"], false);
+    }
 
     // A refused timetable exits 1 with its error object; rules and counts that make no sense are
     // usage errors naming the fault.
@@ -446,6 +473,15 @@ TEST(MexicoCli, ChoicesAmongPairings)
              {{"--alternatives", "--forbid", "am1-ma1,am1-ma2,am1-ma3,am1-ma4,am1-ma5"}, "no pairing keeps"},
              {{"--pair-prices", "--alternatives"}, "excludes"},
              {{"--rest-sweep", "--pin", "am1-ma1"}, "excludes"},
+             // A number is decimal digits with an optional sign; an empty one says so.
+             {{"--alternatives", ""}, "--alternatives is empty"},
+             {{"--what-if", "--range", ""}, "--range is empty"},
+             {{"--what-if", "--range", "0x10"}, "not \"0x10\""},
+             {{"--improve", "--window", "1e2"}, "not \"1e2\""},
+             {{"--what-if", "--step", " 5"}, "not \" 5\""},
+             {{"--count", ""}, "--count is empty"},
+             {{"--count", "+0x3"}, "not \"+0x3\""},
+             {{"--what-if", "--range", "99999999999999999999"}, "1..720, not"},
          }) {
         const CliResult result = runCli(usage.arguments);
         EXPECT_EQ(result.status, 2) << joined(usage.arguments);

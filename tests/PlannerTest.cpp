@@ -97,8 +97,9 @@ TEST(Planner, TotalIsTheBestPairingWithoutImpossiblePairs)
 TEST(Planner, WhatIfValuesAreThoseOfTheMovedTimetables)
 {
     std::mt19937 random(19);
-    for (int trial = 0; trial < 12; ++trial) {
-        const Departures departures = randomTimetable(2 + trial % 4, random);
+    for (int trial = 0; trial < 13; ++trial) {
+        // The last: a Mexico City flight whose row starts on the day before the other's.
+        const Departures departures = trial < 12 ? randomTimetable(2 + trial % 4, random) : timetableOf({0, 47}, {9, 22});
         const WhatIf table = whatIf(departures, 60, 15);
         ASSERT_EQ(table.shifts, (std::vector<std::int32_t>{-60, -45, -30, -15, 0, 15, 30, 45, 60}));
         ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(2 * departures.count));
@@ -141,6 +142,14 @@ TEST(Planner, WhatIfValuesAreThoseOfTheMovedTimetables)
             EXPECT_EQ(table.best->shift, expected->shift);
             EXPECT_EQ(table.best->total, expected->total);
         }
+        if (trial == 12) {
+            using Totals = std::vector<std::optional<std::int64_t>>;
+            EXPECT_EQ(table.rows[0].totals, (Totals{1380, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500}));
+            ASSERT_TRUE(table.best);
+            EXPECT_EQ(flightName(table.best->flight), "ma1");
+            EXPECT_EQ(table.best->shift, -60);
+            EXPECT_EQ(table.best->total, 1380);
+        }
     }
 }
 
@@ -152,10 +161,11 @@ TEST(Planner, MovedTotalsEqualFreshSolves)
     std::vector<std::int32_t> shifts;
     for (int shift = -720; shift <= 720; shift += shift > -40 && shift < 40 ? 1 : 7)
         shifts.push_back(shift); // every minute near the departure, where order and alignment hold
-    for (int trial = 0; trial < 9; ++trial) {
-        const int n = trial < 4 ? 15 : trial < 8 ? trial : 2;
-        // Half-hour departures, as airlines list them, and any minute.
-        Departures departures = randomTimetable(n, random);
+    for (int trial = 0; trial < 13; ++trial) {
+        const int n = trial < 4 ? 15 : trial < 8 ? trial : trial == 8 ? 2 : 3 + trial % 4 * 4;
+        // Half-hour departures, as airlines list them, and any minute; the last four span two
+        // days, so that rows start apart and moves need the repair of one column.
+        Departures departures = randomTimetable(n, random, trial < 9 ? 1440 : 2880);
         if (trial % 4 < 2)
             for (int i = 0; i < n; ++i) {
                 departures.ma[i] = departures.ma[i] / 30 * 30;
@@ -248,6 +258,16 @@ TEST(Planner, ImproveBeyondExhaustiveIsDeterministicAndNoWorse)
     const Improvement again = improve(departures, 60, 5, locked);
     EXPECT_EQ(first.after, again.after);
     EXPECT_EQ(first.moves.size(), again.moves.size());
+
+    // 121^4 timetables in reach, so a search of fixed effort; it reaches the bound of 240 minutes
+    // a crew, and that proves its answer.
+    const Improvement bounded = improve(timetableOf({10.25, 22}, {0, 12}), 60, 1, std::vector<bool>(4, false));
+    EXPECT_EQ(bounded.after, 480);
+    EXPECT_TRUE(bounded.proven);
+    ASSERT_EQ(bounded.moves.size(), 1u);
+    EXPECT_EQ(flightName(bounded.moves[0].flight), "ma1");
+    EXPECT_EQ(bounded.moves[0].from, 615);
+    EXPECT_EQ(bounded.moves[0].to, 600);
     const WhatIf single = whatIf(departures, 60, 5);
     ASSERT_TRUE(first.after);
     if (first.before) {

@@ -43,7 +43,8 @@ TEST(TimetableFile, SaveThenOpenRestoresEveryCell)
         "6", "7.5", " 5 ", " ", "", "x", "'quoted", "1,2", "say \"hi\"", "Мехико", "1e1", "-0.5", ".", "7,5", "2.1.3", "a\nb"};
     for (const char* separator : {".", ","}) {
         SCOPED_TRACE(separator);
-        const pairing::TypedTimetable typed = cellsOf("15", kinds, {"5.5", "", " ", "9"});
+        const pairing::TypedTimetable typed =
+            cellsOf("15", {kinds.begin(), kinds.begin() + 15}, {"5.5", "", " ", "9", kinds.back()});
         const std::string file = writeTimetable(typed, separator);
         EXPECT_EQ(read(file, separator), typed) << file;
     }
@@ -66,6 +67,13 @@ TEST(TimetableFile, PinnedAndForbiddenPairsRoundTrip)
     const pairing::TypedTimetable padded = read(plain + "Запрещённые пары, am2-ma2 ,,am2-ma2,,\r\n", ".");
     EXPECT_EQ(padded.forbiddenPairs, std::vector<std::string>{"am2-ma2"});
     EXPECT_TRUE(padded.pinnedPairs.empty());
+    // Empty fields and repeats, however many, are not pairs: only distinct pairs count.
+    EXPECT_EQ(read(plain + "Запрещённые пары" + std::string(100000, ',') + "am3-ma1\r\n", ".").forbiddenPairs,
+              std::vector<std::string>{"am3-ma1"});
+    std::string repeats = "Закреплённые пары";
+    for (int i = 0; i < 5000; ++i)
+        repeats += i % 2 ? ",am1-ma2" : ", am4-ma4";
+    EXPECT_EQ(read(plain + repeats + "\r\n", ".").pinnedPairs, (std::vector<std::string>{"am4-ma4", "am1-ma2"}));
 }
 
 TEST(TimetableFile, NumbersTravelBetweenSeparators)
@@ -92,6 +100,13 @@ TEST(TimetableFile, ReadsWhatSpreadsheetsWrite)
     EXPECT_EQ(cells.ma[1], "7.5");
     EXPECT_EQ(cells.ma[2], " ");
     EXPECT_EQ(cells.am[0], "5.5");
+
+    // A row of all fifteen cells, padded as a spreadsheet pads it, is read whole.
+    const pairing::TypedTimetable fifteen = read("Количество рейсов,15\nМехико-Аккапулько,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,,,\n"
+                                                 "Аккапулько-Мехико,15\n",
+                                                 ".");
+    EXPECT_EQ(fifteen.ma[0], "1");
+    EXPECT_EQ(fifteen.ma[14], "15");
 }
 
 TEST(TimetableFile, RefusesBadFilesNamingTheLine)
@@ -129,6 +144,17 @@ TEST(TimetableFile, RefusesBadFilesNamingTheLine)
         {std::string("\xFF\xFE\x00\xDC", 4), 0, "UTF-16"}, // a lone low surrogate
         {std::string("Количество рейсов,5\n\n") + std::string("\0\1\2", 3), 3, "двоичные"},
         {std::string(MaxFileBytes + 1, '1'), 0, "1 МиБ"},
+        // Names too long for a message are cut between characters, with "…".
+        {good + "Закреплённые пары," + [] { std::string euros; for (int i = 0; i < 30; ++i) euros += "€"; return euros; }(),
+         4, "«€€€€€€€€€€€€€…» в строке"},
+        {"Ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё,5\n", 1, "«Ёёёёёёёёёёёёёёёёёёёё…»"},
+        {good + "Запрещённые пары" + std::string(15, ',') + [] {
+             std::string pairs;
+             for (int am = 1; am <= 15; ++am)
+                 for (int ma = 1; ma <= 15; ++ma)
+                     pairs += ",am" + std::to_string(am) + "-ma" + std::to_string(ma);
+             return pairs + ",am1-ma1,am16-ma1";
+         }(), 4, "больше 225 разных пар"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 60));
@@ -137,6 +163,7 @@ TEST(TimetableFile, RefusesBadFilesNamingTheLine)
         const FileError& error = std::get<FileError>(result);
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.what.find(c.says), std::string::npos) << error.what;
+        EXPECT_TRUE(utf8::is_valid(error.what.begin(), error.what.end())) << error.what;
     }
     EXPECT_EQ(describe({3, "что-то не так"}, "a.csv"), "Не удаётся открыть «a.csv», строка 3: что-то не так");
 }
@@ -157,11 +184,18 @@ TEST(TimetableFile, CsvRecordsAndTheirLines)
     EXPECT_EQ(lines[2].number, 4u);
     EXPECT_EQ(records("a;\"b;c\";7,5\rnext", ';')[0].fields, (std::vector<std::string>{"a", "b;c", "7,5"}));
 
-    // A line of a million separators keeps its first fields and says whether a later one held text.
+    // A line of a million separators keeps its first fields by place, then only distinct texts.
     const auto padded = records(std::string(1000000, ','), ',');
-    EXPECT_EQ(padded[0].fields.size(), CsvLine::MaxKeptFields);
+    EXPECT_EQ(padded[0].fields.size(), CsvLine::PositionalFields);
     EXPECT_FALSE(padded[0].fieldsLeftOut);
-    EXPECT_TRUE(records(std::string(1000, ',') + "x", ',')[0].fieldsLeftOut);
+    const auto late = records(std::string(1000, ',') + "x, x ,y,x", ',')[0];
+    EXPECT_EQ(std::vector<std::string>(late.fields.begin() + CsvLine::PositionalFields, late.fields.end()),
+              (std::vector<std::string>{"x", "y"}));
+    EXPECT_FALSE(late.fieldsLeftOut);
+    std::string distinct;
+    for (std::size_t i = 0; i < CsvLine::PositionalFields + CsvLine::MaxDistinctLaterFields + 1; ++i)
+        distinct += std::to_string(i) + ",";
+    EXPECT_TRUE(records(distinct, ',')[0].fieldsLeftOut);
 
     EXPECT_EQ(csvField(" padded"), "\" padded\"");
     EXPECT_EQ(csvField("plain"), "plain");

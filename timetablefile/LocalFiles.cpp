@@ -1,6 +1,9 @@
 #include "LocalFiles.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cwctype>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -185,24 +188,145 @@ FileError writeFault(int error)
                      error == ENOENT || error == ENOTDIR ? FileError::NotFound : FileError::WriteFailed};
 }
 
+// The named temporaries open now, for removePendingTemporaries() to remove from a signal
+// handler: fixed slots of plain characters, since a handler may not allocate or lock.
+using PathChar = std::filesystem::path::value_type;
+constexpr std::size_t PendingSlots = 16;
+constexpr std::size_t PendingPathLength = 4096;
+enum SlotState : int { Free, Claimed, Ready };
+struct PendingSlot {
+    std::atomic<int> state{Free};
+    PathChar path[PendingPathLength];
+};
+PendingSlot pendingSlots[PendingSlots];
+
+// Lists `temporary` as pending; a path too long for a slot, or a seventeenth file, is not
+// listed (it is still removed in every way but by a signal).
+void listPending(const std::filesystem::path& temporary)
+{
+    const auto& name = temporary.native();
+    if (name.size() >= PendingPathLength)
+        return;
+    for (PendingSlot& slot : pendingSlots) {
+        int expected = Free;
+        if (slot.state.compare_exchange_strong(expected, Claimed)) {
+            std::copy(name.begin(), name.end(), slot.path);
+            slot.path[name.size()] = PathChar{};
+            slot.state.store(Ready);
+            return;
+        }
+    }
+}
+
+void unlistPending(const std::filesystem::path& temporary)
+{
+    for (PendingSlot& slot : pendingSlots)
+        if (slot.state.load() == Ready && temporary.native() == slot.path) {
+            slot.state.store(Free);
+            return;
+        }
+}
+
+int removePath(const PathChar* path)
+{
+#ifdef _WIN32
+    return ::_wunlink(path);
+#else
+    return ::unlink(path);
+#endif
+}
+
+#ifdef _WIN32
+// Names Windows takes for a device in any folder and with any extension, such as NUL or COM1.txt.
+bool isWindowsDeviceName(const std::filesystem::path& path)
+{
+    std::wstring stem = path.filename().wstring();
+    stem = stem.substr(0, stem.find(L'.'));
+    while (!stem.empty() && (stem.back() == L' '))
+        stem.pop_back();
+    for (wchar_t& c : stem)
+        c = static_cast<wchar_t>(std::towupper(c));
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (stem == device)
+            return true;
+    return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
+           stem[3] >= L'1' && stem[3] <= L'9';
+}
+#endif
+
+// Whether `target` exists and is something to write to in place: a device, a pipe, a socket.
+bool writtenInPlace(const std::filesystem::path& target)
+{
+#ifdef _WIN32
+    return isWindowsDeviceName(target);
+#else
+    struct stat status {};
+    return ::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+#endif
+}
+
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target, std::random_device& random)
+{
+    std::filesystem::path temporary = target;
+    temporary += ".tmp-" + std::to_string(random() % 1000000000U);
+    return temporary;
+}
+
 } // namespace
 
-std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& path, WriteChunk write)
+void removePendingTemporaries() noexcept
+{
+    for (PendingSlot& slot : pendingSlots)
+        if (slot.state.load() == Ready)
+            removePath(slot.path);
+}
+
+std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& path, WriteChunk write, Staging staging)
 {
     std::error_code ignored;
     std::filesystem::path target =
         std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored) : path;
     if (std::filesystem::is_directory(target, ignored))
         return FileError{0, "это папка, а не файл", FileError::Folder};
+    WriteChunk writer = write ? std::move(write) : WriteChunk(systemWrite);
+
+    // A device or a pipe cannot be replaced by a file: what is written goes to it.
+    if (writtenInPlace(target)) {
+#ifdef _WIN32
+        const int fd = openPath(target, O_WRONLY | O_BINARY);
+#else
+        const int fd = openPath(target, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+#endif
+        if (fd < 0)
+            return writeFault(errno);
+        return NewFile(std::move(target), {}, fd, std::move(writer), false);
+    }
+
+#if defined(O_TMPFILE) && !defined(_WIN32)
+    // An unnamed file in the target's folder, given a name only when it is whole. File systems
+    // without unnamed files refuse it, and then a named one serves.
+    if (staging == Staging::UnnamedWherePossible) {
+        const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+        const int fd = openPath(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode(target));
+        if (fd >= 0) {
+            NewFile file(std::move(target), {}, fd, std::move(writer), true);
+            if (::fchmod(fd, static_cast<mode_t>(newFileMode(file.target_))) != 0)
+                return *file.fail(errno);
+            return file;
+        }
+    }
+#else
+    (void)staging;
+#endif
 
     // A new name beside the target, so the final rename stays within one file system.
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
-        std::filesystem::path temporary = target;
-        temporary += ".tmp-" + std::to_string(random() % 1000000000U);
+        std::filesystem::path temporary = temporaryNameFor(target, random);
         const int fd = openPath(temporary, CreateFlags, newFileMode(target));
         if (fd >= 0) {
-            NewFile file(std::move(target), std::move(temporary), fd, write ? std::move(write) : WriteChunk(systemWrite));
+            listPending(temporary);
+            NewFile file(std::move(target), std::move(temporary), fd, std::move(writer), false);
 #ifndef _WIN32
             // umask may have narrowed the mode asked for; the old file's permissions are kept whole.
             if (::fchmod(fd, static_cast<mode_t>(newFileMode(file.target_))) != 0)
@@ -215,14 +339,15 @@ std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& pa
     }
 }
 
-NewFile::NewFile(std::filesystem::path target, std::filesystem::path temporary, int fd, WriteChunk write)
-    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), write_(std::move(write))
+NewFile::NewFile(std::filesystem::path target, std::filesystem::path temporary, int fd, WriteChunk write, bool unnamed)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), write_(std::move(write)), unnamed_(unnamed)
 {
 }
 
 NewFile::NewFile(NewFile&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(std::exchange(other.fd_, -1)),
-      write_(std::move(other.write_)), fault_(std::move(other.fault_)), committed_(std::exchange(other.committed_, true))
+      write_(std::move(other.write_)), fault_(std::move(other.fault_)), committed_(std::exchange(other.committed_, true)),
+      unnamed_(other.unnamed_)
 {
 }
 
@@ -230,7 +355,8 @@ NewFile::~NewFile()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!committed_) {
+    if (!committed_ && !temporary_.empty()) {
+        unlistPending(temporary_);
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);
     }
@@ -258,12 +384,45 @@ std::optional<FileError> NewFile::write(std::string_view bytes)
     return std::nullopt;
 }
 
+std::optional<FileError> NewFile::nameUnnamed()
+{
+#if defined(O_TMPFILE) && !defined(_WIN32)
+    // The file's entry in /proc names it for linkat(); AT_EMPTY_PATH would need a privilege.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path temporary = temporaryNameFor(target_, random);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            listPending(temporary);
+            temporary_ = std::move(temporary);
+            unnamed_ = false;
+            return std::nullopt;
+        }
+        if (errno != EEXIST || attempt == 100)
+            return fail(errno);
+    }
+#else
+    return fail(EINVAL);
+#endif
+}
+
 std::optional<FileError> NewFile::commit()
 {
     if (fault_)
         return fault_;
+    if (direct()) {
+        // A device or a pipe has nothing to sync or rename; its close may still report a fault.
+        const int closing = std::exchange(fd_, -1);
+        if (::close(closing) != 0)
+            return fail(errno);
+        committed_ = true;
+        return std::nullopt;
+    }
     if (syncFile(fd_) != 0)
         return fail(errno);
+    if (unnamed_)
+        if (auto fault = nameUnnamed())
+            return fault;
     const int closing = std::exchange(fd_, -1);
     if (::close(closing) != 0)
         return fail(errno);
@@ -271,6 +430,7 @@ std::optional<FileError> NewFile::commit()
     std::filesystem::rename(temporary_, target_, renamed);
     if (renamed)
         return fail(renamed.value());
+    unlistPending(temporary_);
     committed_ = true;
 #ifndef _WIN32
     // The rename itself reaches the disk when the folder is synced.

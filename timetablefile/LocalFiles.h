@@ -27,37 +27,64 @@ std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& 
 // fail.
 using WriteChunk = std::function<long(int fd, const char* data, std::size_t size)>;
 
+// How a NewFile holds its bytes until commit().
+enum class Staging {
+    // An unnamed file in the target's folder (Linux's O_TMPFILE) where the file system has
+    // them, else a named one: an unnamed file leaves nothing behind even when the process is
+    // killed.
+    UnnamedWherePossible,
+    // Always a named file beside the target (what file systems without unnamed files get).
+    Named,
+};
+
 // A file being written in place of `path`, whole or not at all: the bytes go to a new file in
 // the same folder, which commit() syncs to the disk and only then renames over `path`, keeping
 // its permissions (a new file gets the usual ones). A symbolic link is followed, so the file it
 // points to is replaced. Until commit() succeeds, `path` is left as it was; a file never
-// committed is removed. For output whose length is not known beforehand.
+// committed is removed, and a named one is listed for removePendingTemporaries() meanwhile.
+// When `path` exists and is neither a regular file nor a folder (a device such as /dev/null, a
+// named pipe, a socket; on Windows a device name such as NUL or CON), there is nothing to
+// replace: the bytes are written to it directly, and its write errors are still returned. A
+// folder is refused. For output whose length is not known beforehand.
 class NewFile {
 public:
-    // Opens the new file beside `path`, or says why it cannot (kind NotFound, Folder or
-    // WriteFailed). `write` defaults to the system's write().
-    static std::variant<NewFile, FileError> create(const std::filesystem::path& path, WriteChunk write = {});
+    // Opens the new file beside `path` (or `path` itself when it is a device or a pipe, which
+    // may wait for a reader as any writer does), or says why it cannot (kind NotFound, Folder
+    // or WriteFailed). `write` defaults to the system's write().
+    static std::variant<NewFile, FileError> create(const std::filesystem::path& path, WriteChunk write = {},
+                                                   Staging staging = Staging::UnnamedWherePossible);
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
     ~NewFile();
 
     // Appends `bytes`; a failed write fails this and every later call. O(size of bytes).
     std::optional<FileError> write(std::string_view bytes);
-    // Syncs, closes and renames the file over `path`. The first fault is returned, and then
-    // nothing has changed at `path`.
+    // Syncs, closes and renames the file over `path` (a device or pipe is only closed). The
+    // first fault is returned, and then nothing has changed at `path`.
     std::optional<FileError> commit();
 
+    // Whether the bytes go straight to `path`, a device or a pipe, rather than to a new file.
+    bool direct() const { return temporary_.empty() && !unnamed_; }
+
 private:
-    NewFile(std::filesystem::path target, std::filesystem::path temporary, int fd, WriteChunk write);
+    NewFile(std::filesystem::path target, std::filesystem::path temporary, int fd, WriteChunk write, bool unnamed);
     std::optional<FileError> fail(int error);
+    // Gives the unnamed file a name beside the target, to be renamed over it.
+    std::optional<FileError> nameUnnamed();
 
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    std::filesystem::path temporary_; // empty while unnamed, and for a device or pipe
     int fd_ = -1;
     WriteChunk write_;
     std::optional<FileError> fault_;
     bool committed_ = false;
+    bool unnamed_ = false;
 };
+
+// Removes every named file a NewFile has open and not yet committed. Safe to call from a signal
+// handler (it only calls unlink()), so that a program interrupted by a signal leaves none of
+// them behind. O(number of files open).
+void removePendingTemporaries() noexcept;
 
 // Saves `bytes` as the file `path`, whole or not at all, as NewFile does: they are written to a new file in the
 // same folder, synced to the disk, and only then renamed over `path`, keeping its permissions

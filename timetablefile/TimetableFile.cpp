@@ -20,8 +20,8 @@ namespace {
 const std::string CountLabel = "Количество рейсов";
 const std::string MexicoLabel = "Мехико-Аккапулько";
 const std::string AcapulcoLabel = "Аккапулько-Мехико";
-const std::string PinnedLabel = "Закреплённые пары";
-const std::string ForbiddenLabel = "Запрещённые пары";
+const std::string PinnedLabel(PinnedPairsLabel);
+const std::string ForbiddenLabel(ForbiddenPairsLabel);
 constexpr char TextMark = '\'';
 
 // A number of hours written with "." instead of the separator it was typed with, or back.
@@ -64,6 +64,19 @@ std::string trimmed(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// At most 40 bytes of a text for a message, cut between characters, never inside one, with "…"
+// where it was cut.
+std::string shownInMessage(const std::string& text)
+{
+    constexpr std::size_t Limit = 40;
+    if (text.size() <= Limit)
+        return text;
+    std::size_t end = Limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end; // text[end] continues a character begun before it
+    return text.substr(0, end) + "…";
 }
 
 // Windows-1251, the Cyrillic code page of older Russian spreadsheets: code points of bytes
@@ -154,17 +167,30 @@ CsvReader::CsvReader(std::string_view text, char separator, bool windows1251)
 
 std::optional<FileError> CsvReader::keep(std::string& field, CsvLine& record)
 {
-    if (record.fields.size() < CsvLine::MaxKeptFields) {
-        if (windows1251_) {
-            auto decoded = windows1251ToUtf8(field);
-            if (!decoded)
-                return FileError{record.number, EncodingsRead, FileError::BadEncoding};
-            field = std::move(*decoded);
-        }
-        record.fields.push_back(std::move(field));
-    } else if (!field.empty()) {
-        record.fieldsLeftOut = true;
+    const bool positional = record.fields.size() < CsvLine::PositionalFields;
+    if (!positional && trimmed(field).empty()) {
+        field.clear(); // the padding of a long line
+        return std::nullopt;
     }
+    if (windows1251_) {
+        auto decoded = windows1251ToUtf8(field);
+        if (!decoded)
+            return FileError{record.number, EncodingsRead, FileError::BadEncoding};
+        field = std::move(*decoded);
+    }
+    if (!positional) {
+        if (laterFields_.count(trimmed(field)) > 0) {
+            field.clear(); // a repeat
+            return std::nullopt;
+        }
+        if (laterFields_.size() == CsvLine::MaxDistinctLaterFields) {
+            record.fieldsLeftOut = true;
+            field.clear();
+            return std::nullopt;
+        }
+        laterFields_.insert(trimmed(field));
+    }
+    record.fields.push_back(std::move(field));
     field.clear();
     return std::nullopt;
 }
@@ -173,6 +199,7 @@ std::variant<bool, FileError> CsvReader::next(CsvLine& record)
 {
     record.fields.clear();
     record.fieldsLeftOut = false;
+    laterFields_.clear();
     record.number = line_;
     if (at_ == text_.size())
         return false;
@@ -325,22 +352,21 @@ std::variant<pairing::TypedTimetable, FileError> readRecords(std::string_view te
                 return FileError{line, "строка «" + label + "» повторяется"};
             seen = true;
             if (record.fieldsLeftOut)
-                return FileError{line, "больше " + std::to_string(CsvLine::MaxKeptFields - 1) + " пар в строке «" + label + "»"};
+                return FileError{line, "больше " + std::to_string(CsvLine::MaxDistinctLaterFields) + " разных пар в строке «" + label + "»"};
             auto& names = label == PinnedLabel ? cells.pinnedPairs : cells.forbiddenPairs;
             for (std::size_t col = 1; col < last; ++col) {
                 const std::string name = trimmed(fields[col]);
                 if (name.empty())
                     continue;
                 if (!planner::pairNamed(name, pairing::MaxFlights))
-                    return FileError{line, "«" + name.substr(0, 40) + "» в строке «" + label +
+                    return FileError{line, "«" + shownInMessage(name) + "» в строке «" + label +
                                                "» — не пара рейсов вида am1-ma3"};
                 if (std::find(names.begin(), names.end(), name) == names.end())
                     names.push_back(name);
             }
         } else {
             unknownLines = true;
-            std::string shown = label.substr(0, 40);
-            return FileError{line, "неизвестная строка «" + shown + "»: ожидались «" + CountLabel + "», «" +
+            return FileError{line, "неизвестная строка «" + shownInMessage(label) + "»: ожидались «" + CountLabel + "», «" +
                                        MexicoLabel + "», «" + AcapulcoLabel + "», «" + PinnedLabel + "» и «" +
                                        ForbiddenLabel + "»"};
         }

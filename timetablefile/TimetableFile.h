@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,6 +38,10 @@ struct RunSummary;
 namespace timetablefile {
 
 inline constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+
+// The labels of the two optional rows of pairs, as the file and its messages name them.
+inline constexpr std::string_view PinnedPairsLabel = "Закреплённые пары";
+inline constexpr std::string_view ForbiddenPairsLabel = "Запрещённые пары";
 
 // Why a file cannot be opened or saved: the line (from 1; 0 for the file as a whole), what is
 // wrong in the user's words, and which kind of fault it is.
@@ -71,11 +76,14 @@ std::string writeTimetable(const pairing::TypedTimetable& cells, std::string_vie
 // time; beyond a decoded copy of UTF-16 text, it keeps one line's first sixteen fields at a time.
 std::variant<pairing::TypedTimetable, FileError> readTimetable(std::string_view bytes, std::string_view decimalSeparator);
 
-// One record of CSV text: the line (from 1) it starts on and its first MaxKeptFields fields.
-// `fieldsLeftOut` says that a field beyond those was not empty.
+// One record of CSV text: the line (from 1) it starts on, its first PositionalFields fields (a
+// label and fifteen cells, where a field's place matters), then, of the fields after them, the
+// first MaxDistinctLaterFields distinct ones that hold more than spaces (pairs, whose order and
+// repeats do not matter). `fieldsLeftOut` says that a further distinct field held text.
 struct CsvLine {
-    // A label and every pair of fifteen flights, the longest line a timetable file holds.
-    static constexpr std::size_t MaxKeptFields = pairing::TimetableColumns * pairing::TimetableColumns + 1;
+    static constexpr std::size_t PositionalFields = pairing::TimetableColumns + 1;
+    // Every pair of fifteen flights: the most a line of pairs can name.
+    static constexpr std::size_t MaxDistinctLaterFields = pairing::TimetableColumns * pairing::TimetableColumns;
     std::size_t number = 0;
     std::vector<std::string> fields;
     bool fieldsLeftOut = false;
@@ -99,6 +107,7 @@ private:
     std::string_view text_;
     char separator_;
     bool windows1251_;
+    std::set<std::string> laterFields_; // the record's later fields kept so far, trimmed
     std::size_t at_ = 0;
     std::size_t line_ = 1;
 };

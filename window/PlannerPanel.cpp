@@ -97,6 +97,13 @@ private:
     const std::vector<planner::DayCurve>& curves_;
 };
 
+// Whether the timetable holds pinned or forbidden pairs, which the what-if table and Improve
+// leave out.
+bool hasRules(const pairing::TypedTimetable& typed)
+{
+    return !typed.pinnedPairs.empty() || !typed.forbiddenPairs.empty();
+}
+
 // Saving green, extra waiting red, stronger the larger the difference.
 QColor differenceColour(std::int64_t difference)
 {
@@ -113,6 +120,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
     summary_ = new QLabel(content);
+    summary_->setObjectName(QStringLiteral("PlannerSummary"));
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
@@ -272,6 +280,9 @@ void PlannerPanel::refresh()
         summary += QString::fromUtf8(" Расписание не по порядку вылета: планировщик берёт его упорядоченным.");
     if (table.best)
         summary += QString::fromUtf8(" Лучший одиночный сдвиг обведён.");
+    if (hasRules(typed))
+        summary += QString::fromUtf8(" Сдвиги и Improve — правила не учитываются: закреплённые и запрещённые пары "
+                                     "действуют только в «Вариантах».");
     summary_->setText(summary);
 
     QStringList headers{QString::fromUtf8("Закр."), QString::fromUtf8("Вылет"), QString::fromUtf8("Устойчив"),
@@ -427,7 +438,8 @@ void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Impr
     }
     improveSummary_->setText(QString::fromUtf8("До: %1 мин, после: %2 мин — %3")
                                  .arg(text(improvement_->before), text(improvement_->after), verdict) +
-                             shown);
+                             shown +
+                             (hasRules(window_.timetable()) ? QString::fromUtf8(" (правила не учитываются)") : QString()));
     moves_->clear();
     const std::string separator = window_.decimalSeparator();
     for (const planner::Improvement::Move& move : improvement_->moves)

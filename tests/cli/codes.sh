@@ -39,6 +39,7 @@ batch no_first_rotation '{"ma": [6.5, 6.5], "am": [0, 5]}'
 printf '"%s"\n' "$(head -c 1100000 /dev/zero | tr '\0' x)" >"$work/long.jsonl"
 "$cli" --jsonl "$work/long.jsonl" >"$work/out" 2>/dev/null
 grep -q '"code":"line_too_long"' "$work/out" && ok line_too_long || bad line_too_long
+batch too_deep "{\"id\": $(head -c 100 /dev/zero | tr '\0' '[')$(head -c 100 /dev/zero | tr '\0' ']'), \"ma\": [1, 2], \"am\": [3, 4]}"
 printf '{"ma":[1,2],"am":[3,4]}\0x\n' >"$work/nul.jsonl"
 "$cli" --jsonl "$work/nul.jsonl" >"$work/out" 2>/dev/null
 grep -q '"code":"nul_in_line"' "$work/out" && ok nul_in_line || bad nul_in_line

@@ -67,5 +67,68 @@ else
   passed=$((passed + 1))
 fi
 
+# result NAME CONDITION...: a check of what a run left behind.
+result() {
+  local name="$1"
+  shift
+  if "$@"; then
+    echo "ok   $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $name"
+    failures=$((failures + 1))
+  fi
+}
+leftovers() { [ -z "$(find "$work/dest" -name '*.tmp-*')" ]; }
+
+# -o replaces a regular file whole, writes into a device or a pipe in place, and refuses a folder.
+mkdir "$work/dest"
+check "what-if text with departures days away, into a file" 0 "" -- "$cli" --ma "-1667 1" --am "5 6" --what-if -o "$work/dest/far.txt"
+result "the what-if file is whole" grep -q "Лучший\|Ни один" "$work/dest/far.txt"
+if mknod -m 666 "$work/dest/null" c 1 3 2>/dev/null && mknod -m 666 "$work/dest/full" c 1 7 2>/dev/null; then
+  check "-o onto a null device" 0 "" -- "$cli" -o "$work/dest/null"
+  result "the null device is still a device" test -c "$work/dest/null"
+  check "-o onto a full device" 2 "write_failed: .*на диске нет места" -- "$cli" -o "$work/dest/full"
+  result "the full device is still a device" test -c "$work/dest/full"
+  rm -f "$work/dest/null" "$work/dest/full"
+else
+  echo "skip -o onto device nodes: mknod needs a privilege here"
+fi
+mkfifo "$work/dest/pipe"
+cat "$work/dest/pipe" >"$work/from-pipe" &
+reader=$!
+check "-o into a named pipe" 0 "" -- timeout 10 "$cli" --json -o "$work/dest/pipe"
+wait "$reader"
+result "the pipe's reader gets the results" grep -q '"bestTotal":2010' "$work/from-pipe"
+result "the pipe is still a pipe" test -p "$work/dest/pipe"
+rm -f "$work/dest/pipe"
+check "-o onto a folder" 2 "write_failed: .*папка" -- "$cli" -o "$work/dest"
+
+# A run stopped by a signal while writing -o leaves the old file as it was and nothing beside it.
+for signal in TERM INT HUP; do
+  echo previous >"$work/dest/results.jsonl"
+  mkfifo "$work/in.fifo"
+  "$cli" --jsonl "$work/in.fifo" -o "$work/dest/results.jsonl" 2>/dev/null &
+  runner=$!
+  exec 3<>"$work/in.fifo" # read and write: opening it never waits
+  for _ in $(seq 200); do echo "$valid" >&3; done
+  sleep 0.3
+  kill -s "$signal" "$runner"
+  wait "$runner" 2>/dev/null
+  exec 3>&-
+  rm -f "$work/in.fifo"
+  result "SIG$signal leaves the old file as it was" sh -c '[ "$(cat "$1")" = previous ]' _ "$work/dest/results.jsonl"
+  result "SIG$signal leaves no temporary" leftovers
+done
+
+# A line nested 100,000 deep is refused alone: the lines before and after it are all answered.
+{
+  for _ in $(seq 100); do echo "$valid"; done
+  printf '{"id": %s%s, "ma": [1, 2], "am": [3, 4]}\n' "$(head -c 100000 /dev/zero | tr '\0' '[')" "$(head -c 100000 /dev/zero | tr '\0' ']')"
+  for _ in $(seq 100); do echo "$valid"; done
+} >"$work/deep.jsonl"
+check "a line nested 100,000 deep" 1 "" -- sh -c '"$0" --jsonl "$1" >"$2"' "$cli" "$work/deep.jsonl" "$work/deep.out"
+result "every line is answered, the deep one as too_deep" sh -c '[ "$(wc -l <"$1")" -eq 201 ] && sed -n 101p "$1" | grep -q "\"code\":\"too_deep\""' _ "$work/deep.out"
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -100,6 +100,8 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     EXPECT_EQ(GridTW->cellRule(1, other), StringGrid::CellRule::Pinned);
     EXPECT_FALSE(statusLine()->text().contains(QString::fromUtf8("устарели")));
     EXPECT_TRUE(variants->findChild<QLabel*>("VariantsSummary")->text().contains(QString::fromUtf8("С правилами")));
+    // The what-if table and Improve do not honour the rules, and say so.
+    EXPECT_TRUE(form.planner()->findChild<QLabel*>("PlannerSummary")->text().contains(QString::fromUtf8("правила не учитываются")));
     QListWidget* rules = variants->rulesList();
     ASSERT_EQ(rules->count(), 1);
     EXPECT_TRUE(rules->item(0)->text().startsWith(QString::fromUtf8("Закреплена am1-ma")));
