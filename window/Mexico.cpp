@@ -192,11 +192,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Any change to the timetables leaves the results shown behind until the next Start; a
     // change of the planner's rules alone only changes the matrix's marks.
     recordedCells_ = withoutRules(history_->recorded());
+    // Results belong to the timetable they were worked out from: back at it (by undo, say),
+    // they are current again.
     connect(history_, &TimetableHistory::recordedChanged, this, [this] {
         const pairing::TypedTimetable cells = withoutRules(history_->recorded());
-        if (cells != recordedCells_ && !LabeledEdit->text().isEmpty())
+        if (cells != recordedCells_ && results_ && cells == resultsCells_)
+            setResultsStale(false);
+        else if (cells != recordedCells_ && !LabeledEdit->text().isEmpty())
             setResultsStale(true);
         recordedCells_ = cells;
+        // What a pin or a forbid did is told until the next change, an undo among them.
+        if (ruleSaid_) {
+            ruleSaid_ = false;
+            statusLine_->clear();
+        }
         showMatrixMarks();
     });
 
@@ -303,6 +312,12 @@ void TForm1::openPlanner()
             showMatrixMarks();
         });
         connect(variants, &VariantsTab::pricesToggled, this, &TForm1::showMatrixMarks);
+        connect(variants, &VariantsTab::figuresShown, this, [this] {
+            if (!planner_->variants()->conflict().isEmpty()) {
+                statusLine_->say(QString::fromUtf8("Правила не выполнить: ") + planner_->variants()->conflict());
+                ruleSaid_ = true;
+            }
+        });
         connect(variants, &VariantsTab::rulesEdited, this, &TForm1::setRules);
         connect(planner_, &QDockWidget::visibilityChanged, this, &TForm1::showMatrixMarks);
     }
@@ -417,10 +432,12 @@ void TForm1::toggleRule(StringGrid::CellRule rule)
                          : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Закрепить пару")
                                                                  : QString::fromUtf8("Запретить пару");
     setRules(std::move(pinned), std::move(forbidden), what);
-    if (planner_ && !planner_->variants()->conflict().isEmpty())
-        statusLine_->say(QString::fromUtf8("Правила не выполнить: ") + planner_->variants()->conflict());
-    else
-        statusLine_->say(what + QStringLiteral(" ") + QString::fromStdString(name));
+    // What happened, not what to do; a conflict the planner finds is told when it is worked out.
+    const QString pair = QString::fromStdString(name);
+    statusLine_->say(wasSet ? QString::fromUtf8("Правило пары %1 снято").arg(pair)
+                     : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Пара %1 закреплена").arg(pair)
+                                                             : QString::fromUtf8("Пара %1 запрещена").arg(pair));
+    ruleSaid_ = true;
 }
 
 void TForm1::showMatrixMarks()
@@ -561,6 +578,7 @@ void TForm1::startRun()
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         setResultsStale(false);
         results_ = *summary;
+        resultsCells_ = withoutRules(history_->recorded());
         explainResults(*summary);
         // Every matrix cell says which crew it stands for; the chosen pairs are marked, and the
         // planner's variants give way to Start's own results.
@@ -622,6 +640,8 @@ void TForm1::setResultsStale(bool stale)
     const QString staleText = QString::fromUtf8("Результаты относятся к прежнему расписанию — нажмите Start");
     if (stale)
         statusLine_->say(staleText);
+    if (!stale && resultsStale_ && statusLine_->text() == staleText)
+        statusLine_->clear();
     if (stale == resultsStale_)
         return;
     resultsStale_ = stale;

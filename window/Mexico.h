@@ -138,6 +138,8 @@ private:
     std::vector<std::string> pinnedPairs_;
     std::vector<std::string> forbiddenPairs_;
     pairing::TypedTimetable recordedCells_;
+    pairing::TypedTimetable resultsCells_; // the cells the results shown were worked out from
+    bool ruleSaid_ = false;                // the status line tells what a rule did
     RotationChart* chart_ = nullptr;
     PlannerPanel* planner_ = nullptr;
     TimetableHistory* history_;

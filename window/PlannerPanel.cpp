@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <atomic>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 #include <memory>
 #include <chrono>
 
@@ -96,6 +99,15 @@ private:
 
     const std::vector<planner::DayCurve>& curves_;
 };
+
+// Lowers the priority of the calling worker thread, so that on a machine of two cores the work in
+// the background never takes the window's thread's time.
+void runBelowTheWindow()
+{
+#ifdef __linux__
+    ::setpriority(PRIO_PROCESS, 0, 10); // on Linux, of the calling thread alone
+#endif
+}
 
 // Whether the timetable holds pinned or forbidden pairs, which the what-if table and Improve
 // leave out.
@@ -205,9 +217,11 @@ PlannerPanel::~PlannerPanel()
 
 void PlannerPanel::waitForWork()
 {
-    for (std::future<void>& work : working_)
-        work.wait();
-    QCoreApplication::sendPostedEvents(this);
+    do {
+        for (std::future<void>& work : working_)
+            work.wait();
+        QCoreApplication::sendPostedEvents(this); // which may start the next computation
+    } while (figuresRunning_ || improving_);
 }
 
 void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> curves)
@@ -239,14 +253,12 @@ void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> 
 void PlannerPanel::refresh()
 {
     ++generation_; // what is still worked out in the background belongs to the timetable before
+    latestGeneration_->store(generation_);
     working_.erase(std::remove_if(working_.begin(), working_.end(),
                                   [](const std::future<void>& work) {
                                       return work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
                                   }),
                    working_.end());
-    curves_.clear();
-    departures_.reset();
-    whatIf_.reset();
     improvement_.reset();
     moves_->clear();
     improveSummary_->clear();
@@ -254,25 +266,88 @@ void PlannerPanel::refresh()
     const pairing::TypedTimetable typed = window_.timetable();
     const std::string separator = window_.decimalSeparator();
     const std::optional<std::int32_t> count = pairing::StrToInt(typed.count);
+    QString unreadable;
+    std::optional<planner::Departures> departures;
     if (!count || *count < pairing::MinFlights || *count > pairing::MaxFlights) {
-        summary_->setText(QString::fromUtf8("Количество рейсов не задано"));
+        unreadable = QString::fromUtf8("Количество рейсов не задано");
+    } else {
+        const auto read = planner::readDepartures(typed, *count, separator);
+        if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&read)) {
+            const std::string& cell = invalid->timetable == pairing::Direction::MexicoAcapulco ? typed.ma[invalid->col]
+                                                                                              : typed.am[invalid->col];
+            unreadable = QString::fromUtf8("Расписание не читается: ") +
+                         QString::fromStdString(pairing::refusalText(*invalid, cell, separator));
+        } else {
+            departures = std::get<planner::Departures>(read);
+        }
+    }
+    if (!departures) {
+        shownGeneration_ = generation_;
+        curves_.clear();
+        departures_.reset();
+        whatIf_.reset();
+        summary_->setText(unreadable);
         table_->setRowCount(0);
-        variants_->refresh(std::nullopt, typed, summary_->text());
+        table_->setEnabled(true);
+        variants_->refresh(typed, unreadable);
         return;
     }
-    const auto read = planner::readDepartures(typed, *count, separator);
-    if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&read)) {
-        const std::string& cell = invalid->timetable == pairing::Direction::MexicoAcapulco ? typed.ma[invalid->col]
-                                                                                          : typed.am[invalid->col];
-        summary_->setText(QString::fromUtf8("Расписание не читается: ") +
-                          QString::fromStdString(pairing::refusalText(*invalid, cell, separator)));
-        table_->setRowCount(0);
-        variants_->refresh(std::nullopt, typed, summary_->text());
+    // The table and the variants of the timetable before stay in view, greyed and not to be
+    // acted on, until those of this one arrive.
+    const QString catchingUp = QString::fromUtf8("Пересчёт…");
+    summary_->setText(catchingUp);
+    table_->setEnabled(false);
+    variants_->refresh(typed, catchingUp);
+    latest_ = Latest{generation_, typed, *departures};
+    workOutLatest();
+}
+
+void PlannerPanel::workOutLatest()
+{
+    // One computation at a time: edits that come faster than it coalesce into the latest.
+    if (figuresRunning_ || !latest_)
         return;
-    }
-    departures_ = std::get<planner::Departures>(read);
-    variants_->refresh(departures_, typed, QString());
-    whatIf_ = planner::whatIf(*departures_, Range, Step);
+    figuresRunning_ = true;
+    const Latest latest = std::move(*latest_);
+    latest_.reset();
+    const auto latestGeneration = latestGeneration_;
+    working_.push_back(std::async(std::launch::async, [this, latest, latestGeneration] {
+        runBelowTheWindow();
+        Figures figures{planner::whatIf(latest.departures, Range, Step), VariantsTab::compute(latest.departures, latest.typed)};
+        QMetaObject::invokeMethod(
+            this, [this, latest, figures = std::move(figures)] { showFigures(latest, figures); }, Qt::QueuedConnection);
+        // The day curves, unless the timetable has changed meanwhile.
+        if (latestGeneration->load() == latest.generation) {
+            std::vector<planner::DayCurve> curves = planner::wholeDay(latest.departures);
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation = latest.generation, curves = std::move(curves)]() mutable {
+                    showDayCurves(generation, std::move(curves));
+                },
+                Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                figuresRunning_ = false;
+                workOutLatest();
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
+{
+    if (latest.generation != generation_)
+        return; // of a timetable since changed; its successor is on its way
+    shownGeneration_ = latest.generation;
+    curves_.clear();
+    departures_ = latest.departures;
+    whatIf_ = figures.whatIf;
+    table_->setEnabled(true);
+    variants_->show(latest.departures, latest.typed, figures.variants);
+    const pairing::TypedTimetable& typed = latest.typed;
+    const std::string separator = window_.decimalSeparator();
     const planner::WhatIf& table = *whatIf_;
     QString summary = table.total ? QString::fromUtf8("Суммарное ожидание сейчас: %1 мин.").arg(*table.total)
                                   : QString::fromUtf8("Нет пар без невозможных смен.");
@@ -326,16 +401,6 @@ void PlannerPanel::refresh()
         table_->resizeColumnToContents(column); // the lock, the departure and the stable range whole
     table_->setColumnWidth(CurveColumn, 120);
 
-    // The day curves in the background; they arrive through the event loop, and only if the
-    // timetable has not changed since.
-    const int generation = generation_;
-    const planner::Departures departures = *departures_;
-    working_.push_back(std::async(std::launch::async, [this, generation, departures] {
-        std::vector<planner::DayCurve> curves = planner::wholeDay(departures);
-        QMetaObject::invokeMethod(
-            this, [this, generation, curves = std::move(curves)]() mutable { showDayCurves(generation, std::move(curves)); },
-            Qt::QueuedConnection);
-    }));
 }
 
 pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& departures) const
@@ -350,7 +415,7 @@ void PlannerPanel::write(const planner::Departures& departures, const QString& w
 
 void PlannerPanel::applyCell(int row, int column)
 {
-    if (!departures_ || !whatIf_ || row < 0 || row >= static_cast<int>(whatIf_->rows.size()) ||
+    if (catchingUp() || !departures_ || !whatIf_ || row < 0 || row >= static_cast<int>(whatIf_->rows.size()) ||
         column < FirstShiftColumn || column >= FirstShiftColumn + static_cast<int>(whatIf_->shifts.size()))
         return;
     const planner::Flight flight = whatIf_->rows[static_cast<std::size_t>(row)].flight;
@@ -361,7 +426,7 @@ void PlannerPanel::applyCell(int row, int column)
 
 void PlannerPanel::improve()
 {
-    if (!departures_ || !whatIf_ || improving_)
+    if (catchingUp() || !departures_ || !whatIf_ || improving_)
         return;
     const int window = windowMinutes_->value();
     const int step = std::min(step_->value(), window);
@@ -378,6 +443,7 @@ void PlannerPanel::improve()
     const int generation = generation_;
     const planner::Departures departures = *departures_;
     working_.push_back(std::async(std::launch::async, [=, this] {
+        runBelowTheWindow();
         planner::Improvement found = planner::improve(departures, window, step, locked, [=](double share) {
             done->store(share);
             return !cancelled->load();

@@ -7,7 +7,9 @@
 
 #include <QDockWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <future>
 #include <optional>
 #include <string>
@@ -45,9 +47,12 @@ public:
 
     // The day curves shown, once worked out for the timetable as it stands.
     const std::vector<planner::DayCurve>& dayCurves() const { return curves_; }
-    // Waits until the work in the background (the day curves, Improve) is done and shown, for
-    // tests and screenshots.
+    // Waits until the work in the background (the table, the variants, the day curves, Improve)
+    // is done and shown, for tests and screenshots.
     void waitForWork();
+    // Whether the table and the variants shown belong to a timetable before the one typed now,
+    // while those of this one are worked out.
+    bool catchingUp() const { return shownGeneration_ != generation_; }
 
     QTableWidget* whatIfTable() const { return table_; }
     VariantsTab* variants() const { return variants_; }
@@ -70,6 +75,21 @@ private:
     static constexpr int CurveColumn = 3;      // after the lock, the flight's departure and stable range
     static constexpr int FirstShiftColumn = 4;
 
+    // What the panel shows of one timetable, worked out in the background.
+    struct Figures {
+        planner::WhatIf whatIf;
+        VariantsTab::Figures variants;
+    };
+    // The timetable typed last, waiting to be worked out.
+    struct Latest {
+        int generation;
+        pairing::TypedTimetable typed;
+        planner::Departures departures;
+    };
+    // Starts working out the latest timetable, unless a computation is under way (it starts
+    // the next when it ends).
+    void workOutLatest();
+    void showFigures(const Latest& latest, const Figures& figures);
     void showDayCurves(int generation, std::vector<planner::DayCurve> curves);
     void showImprovement(int generation, bool cancelled, planner::Improvement found);
     // The window's timetable with `departures` written in departure order, and written so.
@@ -92,7 +112,11 @@ private:
     std::optional<planner::WhatIf> whatIf_;
     std::optional<planner::Improvement> improvement_;
     std::vector<planner::DayCurve> curves_;
-    int generation_ = 0; // of the last refresh: curves of an older timetable are dropped
+    int generation_ = 0; // of the last refresh: figures and curves of an older timetable are dropped
+    int shownGeneration_ = 0;
+    std::shared_ptr<std::atomic<int>> latestGeneration_ = std::make_shared<std::atomic<int>>(0); // for the workers
+    std::optional<Latest> latest_;
+    bool figuresRunning_ = false;
     bool improving_ = false;
     int search_ = 0; // the Improve under way: a late timer of an earlier one shows nothing
     QProgressDialog* progress_ = nullptr;

@@ -164,6 +164,24 @@ public:
         painter->restore();
     }
 
+    // Enter commits the text and closes the editor at once. Qt's own delegate leaves that to the
+    // event loop, after every key already waiting: when the window was busy for a moment, the
+    // Right that followed Enter and the next value's keys reached the editor still open, and
+    // values merged or were typed over.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const QString before = index.data(Qt::EditRole).toString();

@@ -138,8 +138,18 @@ void VariantsTab::showStartResults()
         variants_->setCurrentRow(0);
 }
 
-void VariantsTab::refresh(const std::optional<planner::Departures>& departures, const pairing::TypedTimetable& typed,
-                          const QString& why)
+VariantsTab::Figures VariantsTab::compute(const planner::Departures& departures, const pairing::TypedTimetable& typed)
+{
+    const planner::TypedRules rules = planner::typedRules(typed, departures.count);
+    Figures figures{planner::alternatives(departures, rules.rules, Shown), std::nullopt, planner::crewsPerBase(departures),
+                    planner::restSweep(departures)};
+    if (std::holds_alternative<planner::Alternatives>(figures.alternatives))
+        if (auto prices = planner::pairPrices(departures, rules.rules); std::holds_alternative<planner::PairPrices>(prices))
+            figures.prices = std::get<planner::PairPrices>(prices);
+    return figures;
+}
+
+void VariantsTab::refresh(const pairing::TypedTimetable& typed, const QString& why)
 {
     const QSignalBlocker quiet(variants_); // a new list starts at Start's results; the window is told once
     ranked_.clear();
@@ -148,7 +158,18 @@ void VariantsTab::refresh(const std::optional<planner::Departures>& departures, 
     conflict_.clear();
     pinned_ = typed.pinnedPairs;
     forbidden_ = typed.forbiddenPairs;
+    showRules(typed, std::nullopt);
+    variants_->clear();
+    variants_->addItem(QString::fromUtf8("Результаты Start"));
+    variants_->setCurrentRow(0);
+    summary_->setText(why);
+    crews_->setData({});
+    rest_->setData({});
+    emit variantChosen();
+}
 
+void VariantsTab::showRules(const pairing::TypedTimetable& typed, const std::optional<planner::Departures>& departures)
+{
     const planner::TypedRules rules = departures ? planner::typedRules(typed, departures->count) : planner::TypedRules{};
     rules_->clear();
     for (const auto& [names, kind, caption] : {std::tuple{&pinned_, 0, "Закреплена"}, std::tuple{&forbidden_, 1, "Запрещена"}}) {
@@ -164,24 +185,28 @@ void VariantsTab::refresh(const std::optional<planner::Departures>& departures, 
     if (rules_->count() == 0)
         new QListWidgetItem(QString::fromUtf8("нет правил"), rules_);
     clearRules_->setEnabled(!pinned_.empty() || !forbidden_.empty());
+}
 
+void VariantsTab::show(const planner::Departures& departures, const pairing::TypedTimetable& typed, const Figures& figures)
+{
+    const QSignalBlocker quiet(variants_);
+    pinned_ = typed.pinnedPairs;
+    forbidden_ = typed.forbiddenPairs;
+    showRules(typed, departures);
+    const bool ruled = !planner::typedRules(typed, departures.count).rules.empty();
     variants_->clear();
     variants_->addItem(QString::fromUtf8("Результаты Start"));
     variants_->setCurrentRow(0);
-    if (!departures) {
-        summary_->setText(why);
-        crews_->setData({});
-        rest_->setData({});
-        emit variantChosen();
-        return;
-    }
-    const int n = departures->count;
-    const auto found = planner::alternatives(*departures, rules.rules, Shown);
-    if (const auto* conflict = std::get_if<planner::RuleConflict>(&found)) {
+    ranked_.clear();
+    free_.reset();
+    conflict_.clear();
+    prices_ = figures.prices;
+    const int n = departures.count;
+    if (const auto* conflict = std::get_if<planner::RuleConflict>(&figures.alternatives)) {
         conflict_ = conflictText(*conflict);
         summary_->setText(QString::fromUtf8("Правила не выполнить: ") + conflict_ + QLatin1Char('.'));
     } else {
-        const planner::Alternatives& alternatives = std::get<planner::Alternatives>(found);
+        const planner::Alternatives& alternatives = std::get<planner::Alternatives>(figures.alternatives);
         free_ = alternatives.free;
         ranked_ = alternatives.pairings;
         QString summary;
@@ -192,7 +217,7 @@ void VariantsTab::refresh(const std::optional<planner::Departures>& departures, 
                           .arg(*alternatives.best)
                           .arg(alternatives.optimalCount)
                           .arg(alternatives.optimalCountExact ? QString() : QString::fromUtf8(" или больше"));
-            if (!rules.rules.empty())
+            if (ruled)
                 summary += QString::fromUtf8(" С правилами это на %1 мин больше наилучшего без правил (%2 мин).")
                                .arg(*alternatives.best - *alternatives.free)
                                .arg(*alternatives.free);
@@ -206,22 +231,20 @@ void VariantsTab::refresh(const std::optional<planner::Departures>& departures, 
                                    .arg(pairing.total - ranked_.front().total)
                                    .arg(pairsText(pairing, n)));
         }
-        if (auto prices = planner::pairPrices(*departures, rules.rules); std::holds_alternative<planner::PairPrices>(prices))
-            prices_ = std::get<planner::PairPrices>(prices);
     }
 
-    const planner::CrewsPerBase crews = planner::crewsPerBase(*departures);
     CurveData crewsCurve{QString::fromUtf8("Ожидание по числу экипажей из Мехико, мин"), QString::fromUtf8("экипажей в Мехико"),
-                         true, {}, n, crews.shown, QStringLiteral("Start")};
+                         true, {}, n, figures.crews.shown, QStringLiteral("Start")};
     for (int k = 0; k <= n; ++k)
-        crewsCurve.points.push_back({k, crews.totals[static_cast<std::size_t>(k)]});
+        crewsCurve.points.push_back({k, figures.crews.totals[static_cast<std::size_t>(k)]});
     crews_->setData(crewsCurve);
     CurveData restCurve{QString::fromUtf8("Ожидание по минимальной стоянке, мин"), QString::fromUtf8("стоянка не короче, мин"),
                         false, {}, planner::RestSweepHigh, pairing::MinLayover, QString::fromUtf8("в силе")};
-    for (const planner::RestPoint& point : planner::restSweep(*departures))
+    for (const planner::RestPoint& point : figures.rest)
         restCurve.points.push_back({point.minLayover, point.total});
     rest_->setData(restCurve);
     emit variantChosen();
+    emit figuresShown();
 }
 
 bool VariantsTab::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,23 @@ public:
 
     explicit VariantsTab(QWidget* parent = nullptr);
 
-    // Works the tab out for the timetable as it stands (nothing: it cannot be read, `why` says
-    // so) and the rules it carries.
-    void refresh(const std::optional<planner::Departures>& departures, const pairing::TypedTimetable& typed,
-                 const QString& why);
+    // What the tab shows of a timetable, worked out away from the window's thread: the ranking
+    // under the rules (or their conflict), the price of every pair, and both rule curves.
+    struct Figures {
+        std::variant<planner::Alternatives, planner::RuleConflict> alternatives;
+        std::optional<planner::PairPrices> prices;
+        planner::CrewsPerBase crews;
+        std::vector<planner::RestPoint> rest;
+    };
+    // Thread-safe; the figures of `departures` under the rules `typed` carries. About as costly
+    // as the ranking and the rest sweep, milliseconds at fifteen flights.
+    static Figures compute(const planner::Departures& departures, const pairing::TypedTimetable& typed);
+
+    // Shows the rules `typed` carries and clears what belonged to the timetable before, saying
+    // `why` (it cannot be read, or its figures are being worked out).
+    void refresh(const pairing::TypedTimetable& typed, const QString& why);
+    // Shows the figures of `departures`, worked out by compute().
+    void show(const planner::Departures& departures, const pairing::TypedTimetable& typed, const Figures& figures);
 
     // The variant chosen, or nothing for Start's own results.
     const planner::RankedPairing* chosenVariant() const;
@@ -61,6 +75,8 @@ public:
 signals:
     void variantChosen();
     void pricesToggled();
+    // The figures of a timetable are shown: its variants, or the conflict of its rules.
+    void figuresShown();
     // The rules with some lifted, for the window to keep as one step of undo named `what`.
     void rulesEdited(const std::vector<std::string>& pinned, const std::vector<std::string>& forbidden, const QString& what);
 
@@ -70,6 +86,8 @@ protected:
 private:
     void liftChosenRule();
     void liftAllRules();
+    // Lists the rules, each marked where `departures` has no such flight.
+    void showRules(const pairing::TypedTimetable& typed, const std::optional<planner::Departures>& departures);
 
     QLabel* summary_;
     QListWidget* variants_;

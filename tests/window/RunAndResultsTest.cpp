@@ -410,6 +410,17 @@ TEST_F(WindowTest, ResultsSayWhenTheyAreOutOfDate)
         EXPECT_EQ(statusLine()->text(), stale);
         EXPECT_TRUE(form.rotationChart()->isStale());
     }
+    // Back at the results' own timetable, by undo, they are current again with no Start.
+    clickStart();
+    GridMA->setCell(0, 1, "8");
+    GridMA->edited();
+    EXPECT_TRUE(isGrey());
+    Undo->trigger();
+    EXPECT_FALSE(isGrey());
+    EXPECT_NE(statusLine()->text(), stale);
+    EXPECT_FALSE(form.rotationChart()->isStale());
+    Redo->trigger();
+    EXPECT_TRUE(isGrey());
     const QString total = LabeledEdit->text();
     setTimetable("5", {"x"}, {});
     {
@@ -432,6 +443,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     PlannerPanel* panel = form.planner();
     ASSERT_TRUE(panel);
     QTableWidget* table = panel->whatIfTable();
+    panel->waitForWork(); // the table is worked out in the background
     ASSERT_EQ(table->rowCount(), 10); // ma1..ma5, am1..am5
     ASSERT_EQ(table->columnCount(), 4 + 25); // lock, departure, stable range, the day, shifts
 
@@ -461,10 +473,20 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     table->setFocus();
     table->setCurrentCell(bestRow, bestColumn);
     QTest::keyClick(table, Qt::Key_Return);
+    // Until the new timetable's table arrives, the one shown is greyed and makes no move.
+    EXPECT_TRUE(panel->catchingUp());
+    EXPECT_FALSE(table->isEnabled());
+    const QString moved = GridMA->cell(0, 1) + GridAM->cell(0, 1);
+    panel->applyCell(bestRow, bestColumn);
+    EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), moved);
+    panel->waitForWork();
+    EXPECT_FALSE(panel->catchingUp());
+    EXPECT_TRUE(table->isEnabled());
     clickStart();
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toInt(), 2010 + saving);
     EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // the panel follows the new timetable
     Undo->trigger();
+    panel->waitForWork();
     EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), before);
 
     // Improve within an hour by half-hours, with the first Mexico City flight locked.
@@ -487,6 +509,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     clickStart();
     EXPECT_LT(LabeledEdit->text().section('=', 0, 0).toInt(), 2010);
     Undo->trigger();
+    panel->waitForWork();
     EXPECT_EQ(GridMA->cell(1, 1) + GridAM->cell(1, 1), QString("7.59"));
 
     // A long search (923,521 fifteen-flight timetables) shows its progress after 100 ms and can
@@ -494,6 +517,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     setTimetable("15", {"0.5", "2", "3.5", "5", "6.5", "8", "9.5", "11", "12.5", "14", "15.5", "17", "18.5", "20", "21.5"},
                  {"1", "2.5", "4", "5.5", "7", "8.5", "10", "11.5", "13", "14.5", "16", "17.5", "19", "20.5", "22"});
     GridMA->edited();
+    panel->waitForWork();
     ASSERT_EQ(table->rowCount(), 30);
     for (int r = 0; r < 30; ++r)
         table->item(r, 0)->setCheckState(r < 26 ? Qt::Checked : Qt::Unchecked);

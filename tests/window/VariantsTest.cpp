@@ -20,7 +20,11 @@ protected:
         ASSERT_TRUE(form.planner());
         variants = form.planner()->variants();
         clickStart();
+        settle();
     }
+
+    // Waits for the panel's figures of the timetable as it stands, worked out in the background.
+    void settle() { form.planner()->waitForWork(); }
 
     // The matrix shows Acapulco flights across (grid columns 1..5) and Mexico City flights down.
     QString descriptionOf(int mexicoRow, int acapulco) const
@@ -96,7 +100,16 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     const int other = start[0] == 1 ? 2 : 1; // a pair of Acapulco flight 1 that Start did not choose
     onMatrixCell(other, 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    settle();
     EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("закреплённая пара")));
+    // The status line tells what happened, until the next change: an undo takes it away.
+    EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("Пара am1-ma"))) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().endsWith(QString::fromUtf8(" закреплена")));
+    Undo->trigger();
+    settle();
+    EXPECT_EQ(statusLine()->text(), QString());
+    Redo->trigger();
+    settle();
     EXPECT_EQ(GridTW->cellRule(1, other), StringGrid::CellRule::Pinned);
     EXPECT_FALSE(statusLine()->text().contains(QString::fromUtf8("устарели")));
     EXPECT_TRUE(variants->findChild<QLabel*>("VariantsSummary")->text().contains(QString::fromUtf8("С правилами")));
@@ -111,16 +124,19 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
 
     onMatrixCell(start[1], 2);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
     EXPECT_TRUE(descriptionOf(start[1], 2).contains(QString::fromUtf8("запрещённая пара")));
     EXPECT_EQ(rules->count(), 2);
 
     // A second pin on Acapulco flight 1 is named as the conflict.
     onMatrixCell(start[0], 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    settle();
     EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("обе закрепляют рейс am1"))) << statusLine()->text().toStdString();
     EXPECT_FALSE(variants->conflict().isEmpty());
     EXPECT_EQ(variants->variantsList()->count(), 1); // only Start's results to show
     Undo->trigger();
+    settle();
     EXPECT_TRUE(variants->conflict().isEmpty());
     EXPECT_EQ(rules->count(), 2);
 
@@ -128,25 +144,31 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     // the button lifts them all.
     onMatrixCell(other, 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    settle();
     EXPECT_EQ(GridTW->cellRule(1, other), StringGrid::CellRule::None);
     EXPECT_EQ(rules->count(), 1);
     rules->setFocus();
     rules->setCurrentRow(0);
     QTest::keyClick(rules, Qt::Key_Delete);
+    settle();
     EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
     Undo->trigger();
+    settle();
     EXPECT_EQ(rules->count(), 1);
     auto* clear = variants->findChild<QPushButton*>("ClearRules");
     clear->setFocus();
     QTest::keyClick(clear, Qt::Key_Space);
+    settle();
     EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
     EXPECT_EQ(GridTW->cellRule(2, start[1]), StringGrid::CellRule::None);
 
     // After a change of the timetable the matrix belongs to the old one: no pin is set then.
     GridMA->setCell(0, 1, "6.5");
     GridMA->edited();
+    settle();
     onMatrixCell(1, 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
+    settle();
     EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("нажмите Start")));
     EXPECT_EQ(rules->item(0)->text(), QString::fromUtf8("нет правил"));
 }
@@ -199,11 +221,13 @@ TEST_F(VariantsTest, RulesAreSavedWithTheTimetable)
 {
     onMatrixCell(1, 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
     const QString forbidden = variants->rulesList()->item(0)->text();
     const QTemporaryDir folder;
     const QString path = folder.filePath("rules.csv");
     ASSERT_TRUE(form.files().saveFile(path));
     Reset->trigger();
+    settle();
     EXPECT_EQ(variants->rulesList()->item(0)->text(), QString::fromUtf8("нет правил"));
     ASSERT_TRUE(form.files().openFile(path));
     EXPECT_EQ(variants->rulesList()->item(0)->text(), forbidden);
