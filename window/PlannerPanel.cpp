@@ -135,6 +135,10 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     summary_->setObjectName(QStringLiteral("PlannerSummary"));
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
+    catchingUp_ = new QLabel(content);
+    catchingUp_->setObjectName(QStringLiteral("PlannerCatchingUp"));
+    catchingUp_->setFixedHeight(fontMetrics().height());
+    layout->addWidget(catchingUp_);
 
     table_ = new QTableWidget(content);
     table_->setObjectName(QStringLiteral("PlannerWhatIf"));
@@ -283,6 +287,7 @@ void PlannerPanel::refresh()
     }
     if (!departures) {
         shownGeneration_ = generation_;
+        catchingUp_->clear();
         curves_.clear();
         departures_.reset();
         whatIf_.reset();
@@ -294,8 +299,10 @@ void PlannerPanel::refresh()
     }
     // The table and the variants of the timetable before stay in view, greyed and not to be
     // acted on, until those of this one arrive.
+    // Said on a line of its own, so that the panel's layout, and with it the whole table, stays
+    // as it is until the figures arrive.
     const QString catchingUp = QString::fromUtf8("Пересчёт…");
-    summary_->setText(catchingUp);
+    catchingUp_->setText(catchingUp);
     table_->setEnabled(false);
     variants_->refresh(typed, catchingUp);
     latest_ = Latest{generation_, typed, *departures};
@@ -341,6 +348,7 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
     if (latest.generation != generation_)
         return; // of a timetable since changed; its successor is on its way
     shownGeneration_ = latest.generation;
+    catchingUp_->clear();
     curves_.clear();
     departures_ = latest.departures;
     whatIf_ = figures.whatIf;

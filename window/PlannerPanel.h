@@ -101,6 +101,7 @@ private:
     QTabWidget* tabs_;
     VariantsTab* variants_;
     QLabel* summary_;
+    QLabel* catchingUp_; // "Пересчёт…" while the figures shown are of the timetable before
     QTableWidget* table_;
     QSpinBox* windowMinutes_;
     QSpinBox* step_;

@@ -306,7 +306,7 @@ void StringGrid::setCellNote(int col, int row, const QString& note, bool marked)
     QTableWidgetItem* cellItem = item(row - layout_.fixedRows, col - layout_.fixedCols);
     if (col < layout_.fixedCols || row < layout_.fixedRows || !cellItem)
         return;
-    cellItem->setToolTip(wrappedToolTip(note, fontMetrics()));
+    cellItem->setToolTip(note); // wrapped when shown: wrapping measures text, too slow for every cell of a run
     cellItem->setBackground(marked ? QBrush(QColor(0xFF, 0xDE, 0x85)) : QBrush());
     cellItem->setData(MarkedRole, marked);
     describeCell(cellItem);
@@ -611,7 +611,7 @@ bool StringGrid::viewportEvent(QEvent* event)
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = visualRect(index);
         if (index.isValid() && !note.isEmpty())
-            QToolTip::showText(help->globalPos(), note, viewport(), rect);
+            QToolTip::showText(help->globalPos(), wrappedToolTip(note, fontMetrics()), viewport(), rect);
         else if (index.isValid() && fontMetrics().horizontalAdvance(text) > textArea(rect).width())
             QToolTip::showText(help->globalPos(), text.left(1000), viewport(), rect);
         else

@@ -178,11 +178,18 @@ TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
     const QString dWith1 = QString::fromUtf8(
         "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
         "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
-    // Tooltips are wrapped to at most 400 pixels a line.
-    for (const QTableWidgetItem* cell : {GridTW->item(0, 0), GridRez->item(0, 0), GridRez->item(0, 1)}) {
-        EXPECT_EQ(QString(cell->toolTip()).replace('\n', ' '), dWith1);
-        EXPECT_GT(cell->toolTip().count('\n'), 0);
-        for (const QString& line : cell->toolTip().split('\n'))
+    // Tooltips are shown wrapped to at most 400 pixels a line.
+    for (const auto& [grid, cell] : {std::pair{GridTW, GridTW->item(0, 0)}, std::pair{GridRez, GridRez->item(0, 0)},
+                                     std::pair{GridRez, GridRez->item(0, 1)}}) {
+        EXPECT_EQ(cell->toolTip(), dWith1);
+        QToolTip::hideText();
+        const QPoint at = grid->visualItemRect(cell).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        const QString shown = QToolTip::text();
+        EXPECT_EQ(QString(shown).replace('\n', ' '), dWith1);
+        EXPECT_GT(shown.count('\n'), 0);
+        for (const QString& line : shown.split('\n'))
             EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), 400) << line.toStdString();
     }
     EXPECT_TRUE(statusLine()->text().isEmpty()); // the diagonal is the smallest here
