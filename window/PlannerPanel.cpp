@@ -293,18 +293,16 @@ void PlannerPanel::refresh()
         whatIf_.reset();
         summary_->setText(unreadable);
         table_->setRowCount(0);
-        table_->setEnabled(true);
+        variants_->setEnabled(true);
         variants_->refresh(typed, unreadable);
         return;
     }
-    // The table and the variants of the timetable before stay in view, greyed and not to be
-    // acted on, until those of this one arrive.
-    // Said on a line of its own, so that the panel's layout, and with it the whole table, stays
-    // as it is until the figures arrive.
-    const QString catchingUp = QString::fromUtf8("Пересчёт…");
-    catchingUp_->setText(catchingUp);
-    table_->setEnabled(false);
-    variants_->refresh(typed, catchingUp);
+    // The table and the variants of the timetable before stay in view, not to be acted on, until
+    // those of this one arrive.
+    // Said on a line of its own, and the table left as it is drawn: greying it, or a summary
+    // that changes height, would repaint the whole table and its curves at every keystroke.
+    catchingUp_->setText(QString::fromUtf8("Пересчёт: таблица ниже — прежнего расписания…"));
+    variants_->setEnabled(false);
     latest_ = Latest{generation_, typed, *departures};
     workOutLatest();
 }
@@ -352,7 +350,7 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
     curves_.clear();
     departures_ = latest.departures;
     whatIf_ = figures.whatIf;
-    table_->setEnabled(true);
+    variants_->setEnabled(true);
     variants_->show(latest.departures, latest.typed, figures.variants);
     const pairing::TypedTimetable& typed = latest.typed;
     const std::string separator = window_.decimalSeparator();

@@ -480,15 +480,16 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     table->setFocus();
     table->setCurrentCell(bestRow, bestColumn);
     QTest::keyClick(table, Qt::Key_Return);
-    // Until the new timetable's table arrives, the one shown is greyed and makes no move.
+    // Until the new timetable's table arrives, the panel says so and the one shown makes no move.
     EXPECT_TRUE(panel->catchingUp());
-    EXPECT_FALSE(table->isEnabled());
+    auto* catchingUp = panel->findChild<QLabel*>("PlannerCatchingUp");
+    EXPECT_TRUE(catchingUp->text().startsWith(QString::fromUtf8("Пересчёт")));
     const QString moved = GridMA->cell(0, 1) + GridAM->cell(0, 1);
     panel->applyCell(bestRow, bestColumn);
     EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), moved);
     panel->waitForWork();
     EXPECT_FALSE(panel->catchingUp());
-    EXPECT_TRUE(table->isEnabled());
+    EXPECT_TRUE(catchingUp->text().isEmpty());
     clickStart();
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toInt(), 2010 + saving);
     EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // the panel follows the new timetable

@@ -230,6 +230,7 @@ TEST_F(VariantsTest, RulesAreSavedWithTheTimetable)
     settle();
     EXPECT_EQ(variants->rulesList()->item(0)->text(), QString::fromUtf8("нет правил"));
     ASSERT_TRUE(form.files().openFile(path));
+    settle();
     EXPECT_EQ(variants->rulesList()->item(0)->text(), forbidden);
 }
 
