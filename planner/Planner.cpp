@@ -727,9 +727,16 @@ pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pa
 {
     const int n = departures.count;
     const Ordered order = ordered(departures);
+    const pairing::TypedTimetable before = typed;
+    // A flight that kept its minute keeps its text as typed, "3.5833333334" say; a moved one is
+    // written anew.
+    const auto written = [&](const std::string& was, std::int32_t minutes) {
+        const std::optional<std::int32_t> read = pairing::hoursToMinutes(was, decimalSeparator);
+        return read && *read == minutes ? was : hoursText(minutes, decimalSeparator);
+    };
     for (int i = 0; i < n; ++i) {
-        typed.ma[i] = hoursText(order.timetable.DeparturesMA[i], decimalSeparator);
-        typed.am[i] = hoursText(order.timetable.DeparturesAM[i], decimalSeparator);
+        typed.ma[i] = written(before.ma[static_cast<std::size_t>(order.columnMA[i])], order.timetable.DeparturesMA[i]);
+        typed.am[i] = written(before.am[static_cast<std::size_t>(order.columnAM[i])], order.timetable.DeparturesAM[i]);
     }
     // The pairs the rules name follow their flights to their new columns.
     for (auto* names : {&typed.pinnedPairs, &typed.forbiddenPairs})
@@ -737,6 +744,12 @@ pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pa
             if (const std::optional<Pair> pair = pairNamed(name, n))
                 name = pairName({order.placeAM[pair->am], order.placeMA[pair->ma]});
     return typed;
+}
+
+Places placesInDepartureOrder(const Departures& departures)
+{
+    const Ordered order = ordered(departures);
+    return {order.placeMA, order.placeAM};
 }
 
 std::variant<Departures, pairing::InvalidTimetable> readDepartures(const pairing::TypedTimetable& typed, int count,

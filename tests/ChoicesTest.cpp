@@ -340,6 +340,24 @@ TEST(Choices, RulesFollowTheirFlightsIntoDepartureOrder)
     EXPECT_EQ(written.ma[0], "5");
     EXPECT_EQ(written.pinnedPairs, std::vector<std::string>{"am2-ma2"});
     EXPECT_EQ(written.forbiddenPairs, (std::vector<std::string>{"am1-ma2", "am3-ma1"}));
+    const Places places = placesInDepartureOrder(departures);
+    EXPECT_EQ(places.ma[0], 1);
+    EXPECT_EQ(places.ma[1], 0);
+
+    // A flight that kept its minute keeps its text as typed, also where it changes place; only
+    // the moved one is written anew.
+    pairing::TypedTimetable typedHours = pairing::TypedTimetable::blank();
+    typedHours.ma[0] = "3.5833333334"; // 215 minutes
+    typedHours.ma[1] = "1";
+    typedHours.am[0] = "0,5e1"; // not read with ".": written anew
+    typedHours.am[1] = "6";
+    departures.ma = {215, 240}; // ma2 moved from 1:00 to 4:00, now after ma1
+    departures.am = {300, 360};
+    const pairing::TypedTimetable moved = writtenInDepartureOrder(departures, typedHours, ".");
+    EXPECT_EQ(moved.ma[0], "3.5833333334");
+    EXPECT_EQ(moved.ma[1], "4");
+    EXPECT_EQ(moved.am[0], "5");
+    EXPECT_EQ(moved.am[1], "6");
 }
 
 TEST(Choices, PairNamesReadBack)

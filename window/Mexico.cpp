@@ -271,10 +271,19 @@ void TForm1::createMenu()
     Edit = menuBar()->addMenu(QStringLiteral("Edit"));
     Edit->setObjectName("Edit");
     QUndoStack* undoStack = &history_->stack();
-    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), undoStack, &QUndoStack::undo);
+    // Undo and redo stop a search of the planner first: it worked on the timetable they replace.
+    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), this, [this, undoStack] {
+        if (planner_)
+            planner_->stopSearch();
+        undoStack->undo();
+    });
     Undo->setObjectName("Undo");
     Undo->setShortcut(QKeySequence::Undo);
-    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), undoStack, &QUndoStack::redo);
+    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), this, [this, undoStack] {
+        if (planner_)
+            planner_->stopSearch();
+        undoStack->redo();
+    });
     Redo->setObjectName("Redo");
     Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     Undo->setEnabled(false);
@@ -667,6 +676,9 @@ QString TForm1::refusal(const pairing::InvalidTimetable& invalid) const
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A close request during a search stops it; the window then closes as always.
+    if (planner_)
+        planner_->stopSearch();
     if (files_->maybeSave())
         event->accept();
     else

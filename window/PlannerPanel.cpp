@@ -152,6 +152,11 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     table_->setMinimumWidth(460);
     table_->installEventFilter(this);
     connect(table_, &QTableWidget::cellDoubleClicked, this, &PlannerPanel::applyCell);
+    // A lock belongs to its flight, not to the table: it stays until the user lifts it.
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 0 && whatIf_ && item->row() < static_cast<int>(whatIf_->rows.size()))
+            locks_[lockIndex(whatIf_->rows[static_cast<std::size_t>(item->row())].flight)] = item->checkState() == Qt::Checked;
+    });
     layout->addWidget(table_, 1);
 
     auto* improveRow = new QHBoxLayout;
@@ -347,6 +352,10 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         return; // of a timetable since changed; its successor is on its way
     shownGeneration_ = latest.generation;
     catchingUp_->clear();
+    // The current cell stays on its flight and shift across the new table.
+    const int currentRow = table_->currentRow();
+    if (!keepCurrent_ && whatIf_ && currentRow >= 0 && currentRow < static_cast<int>(whatIf_->rows.size()))
+        keepCurrent_ = std::pair{whatIf_->rows[static_cast<std::size_t>(currentRow)].flight, table_->currentColumn()};
     curves_.clear();
     departures_ = latest.departures;
     whatIf_ = figures.whatIf;
@@ -370,6 +379,7 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
                         QString::fromUtf8("Сутки, ±12 ч")};
     for (const std::int32_t shift : table.shifts)
         headers << (shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift));
+    const QSignalBlocker building(table_); // the locks set here are not the user's ticks
     table_->clear();
     table_->setColumnCount(static_cast<int>(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
@@ -379,7 +389,7 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         table_->setVerticalHeaderItem(r, new QTableWidgetItem(flightCaption(row.flight)));
         auto* lock = new QTableWidgetItem;
         lock->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        lock->setCheckState(Qt::Unchecked);
+        lock->setCheckState(locks_[lockIndex(row.flight)] ? Qt::Checked : Qt::Unchecked);
         lock->setData(Qt::AccessibleTextRole, QString::fromUtf8("закрепить рейс"));
         table_->setItem(r, 0, lock);
         table_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(planner::hoursText(row.departure, separator))));
@@ -406,7 +416,18 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
     for (int column = 0; column < CurveColumn; ++column)
         table_->resizeColumnToContents(column); // the lock, the departure and the stable range whole
     table_->setColumnWidth(CurveColumn, 120);
+    if (keepCurrent_) {
+        for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
+            if (table.rows[static_cast<std::size_t>(r)].flight == keepCurrent_->first)
+                table_->setCurrentCell(r, std::clamp(keepCurrent_->second, 0, table_->columnCount() - 1));
+        keepCurrent_.reset();
+    }
+}
 
+std::size_t PlannerPanel::lockIndex(const planner::Flight& flight)
+{
+    return static_cast<std::size_t>((flight.direction == pairing::Direction::MexicoAcapulco ? 0 : pairing::MaxFlights) +
+                                    flight.column);
 }
 
 pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& departures) const
@@ -416,6 +437,21 @@ pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& depart
 
 void PlannerPanel::write(const planner::Departures& departures, const QString& what)
 {
+    // Locks and the current cell follow their flights to their places in departure order.
+    const planner::Places places = planner::placesInDepartureOrder(departures);
+    const int n = departures.count;
+    std::array<bool, 2 * pairing::MaxFlights> locks{};
+    for (int c = 0; c < n; ++c) {
+        locks[static_cast<std::size_t>(places.ma[c])] = locks_[static_cast<std::size_t>(c)];
+        locks[static_cast<std::size_t>(pairing::MaxFlights + places.am[c])] = locks_[static_cast<std::size_t>(pairing::MaxFlights + c)];
+    }
+    locks_ = locks;
+    const int row = table_->currentRow();
+    if (whatIf_ && row >= 0 && row < static_cast<int>(whatIf_->rows.size())) {
+        planner::Flight flight = whatIf_->rows[static_cast<std::size_t>(row)].flight;
+        flight.column = (flight.direction == pairing::Direction::MexicoAcapulco ? places.ma : places.am)[flight.column];
+        keepCurrent_ = std::pair{flight, table_->currentColumn()};
+    }
     window_.apply(typedFor(departures), what);
 }
 
@@ -436,15 +472,17 @@ void PlannerPanel::improve()
         return;
     const int window = windowMinutes_->value();
     const int step = std::min(step_->value(), window);
+    const int n = departures_->count;
     std::vector<bool> locked;
-    for (int r = 0; r < table_->rowCount(); ++r)
-        locked.push_back(table_->item(r, 0)->checkState() == Qt::Checked);
+    for (int i = 0; i < 2 * n; ++i)
+        locked.push_back(locks_[static_cast<std::size_t>(i < n ? i : pairing::MaxFlights + i - n)]);
     improving_ = true;
     const int search = ++search_;
     improveButton_->setEnabled(false);
     improveSummary_->setText(QString::fromUtf8("Поиск…"));
     // In the background, telling how far it has come and stopping when cancelled.
     const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    cancelSearch_ = cancelled;
     const auto done = std::make_shared<std::atomic<double>>(0.0);
     const int generation = generation_;
     const planner::Departures departures = *departures_;
@@ -465,7 +503,9 @@ void PlannerPanel::improve()
         if (!improving_ || search != search_)
             return;
         progress_ = new QProgressDialog(QString::fromUtf8("Поиск лучшего расписания…"), QStringLiteral("Cancel"), 0, 1000, this);
-        progress_->setWindowModality(Qt::WindowModal);
+        // Not modal: the window takes every key and close request during the search (Ctrl+Z and
+        // closing stop it first), rather than a modal box holding them back.
+        progress_->setWindowModality(Qt::NonModal);
         progress_->setMinimumDuration(0);
         progress_->setAccessibleName(QString::fromUtf8("Ход поиска лучшего расписания"));
         connect(progress_, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
@@ -474,6 +514,12 @@ void PlannerPanel::improve()
         ticks->start(50);
         progress_->show();
     });
+}
+
+void PlannerPanel::stopSearch()
+{
+    if (improving_ && cancelSearch_)
+        cancelSearch_->store(true);
 }
 
 void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Improvement found)

@@ -7,6 +7,7 @@
 
 #include <QDockWidget>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public slots:
     void applyCell(int row, int column);
     void improve();
     void applyImprovement();
+    // Stops a search under way, which then answers with the best found so far.
+    void stopSearch();
 
 private:
     static constexpr int Range = 60;
@@ -96,6 +99,8 @@ private:
     pairing::TypedTimetable typedFor(const planner::Departures& departures) const;
     void write(const planner::Departures& departures, const QString& what);
     QString flightCaption(const planner::Flight& flight) const;
+    // Where a flight's lock is kept: Mexico City flights by column, then Acapulco ones.
+    static std::size_t lockIndex(const planner::Flight& flight);
 
     Window window_;
     QTabWidget* tabs_;
@@ -118,6 +123,9 @@ private:
     std::shared_ptr<std::atomic<int>> latestGeneration_ = std::make_shared<std::atomic<int>>(0); // for the workers
     std::optional<Latest> latest_;
     bool figuresRunning_ = false;
+    std::array<bool, 2 * pairing::MaxFlights> locks_{}; // a setting of the panel: no undo, no file
+    std::optional<std::pair<planner::Flight, int>> keepCurrent_; // flight and column to come back to
+    std::shared_ptr<std::atomic<bool>> cancelSearch_;
     bool improving_ = false;
     int search_ = 0; // the Improve under way: a late timer of an earlier one shows nothing
     QProgressDialog* progress_ = nullptr;

@@ -490,14 +490,22 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     panel->waitForWork();
     EXPECT_FALSE(panel->catchingUp());
     EXPECT_TRUE(catchingUp->text().isEmpty());
+    // The cursor stays on the shift it was on, so Down goes on from there.
+    EXPECT_TRUE(table->currentIndex().isValid());
+    EXPECT_EQ(table->currentColumn(), bestColumn);
     clickStart();
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toInt(), 2010 + saving);
     EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // the panel follows the new timetable
     Undo->trigger();
     panel->waitForWork();
     EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), before);
+    EXPECT_EQ(table->currentColumn(), bestColumn);
 
-    // Improve within an hour by half-hours, with the first Mexico City flight locked.
+    // Improve within an hour by half-hours, with the first Mexico City flight locked; its cell
+    // typed as "6.00" is not moved, so it keeps that text.
+    GridMA->setCell(0, 1, "6.00");
+    GridMA->edited();
+    panel->waitForWork();
     panel->findChild<QSpinBox*>("ImproveWindow")->setValue(60);
     table->item(0, 0)->setCheckState(Qt::Checked);
     const QString firstDeparture = GridMA->cell(0, 1);
@@ -513,7 +521,10 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
             apply = button;
     ASSERT_TRUE(apply && apply->isEnabled());
     QTest::mouseClick(apply, Qt::LeftButton);
-    EXPECT_EQ(GridMA->cell(0, 1), firstDeparture); // locked: where it was, and still first
+    EXPECT_EQ(GridMA->cell(0, 1), firstDeparture); // locked: where it was, as typed, and still first
+    EXPECT_EQ(firstDeparture, "6.00");
+    panel->waitForWork();
+    EXPECT_EQ(table->item(0, 0)->checkState(), Qt::Checked); // the lock stays with its flight
     clickStart();
     EXPECT_LT(LabeledEdit->text().section('=', 0, 0).toInt(), 2010);
     Undo->trigger();
@@ -540,6 +551,13 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     panel->waitForWork();
     const QString summary = panel->findChild<QLabel*>("ImproveSummary")->text();
     EXPECT_TRUE(summary.contains(QString::fromUtf8("поиск прерван"))) << summary.toStdString();
+    EXPECT_TRUE(improve->isEnabled());
+
+    // Ctrl+Z during a search stops it, then undoes: no key waits for the search.
+    QTest::mouseClick(improve, Qt::LeftButton);
+    Undo->trigger();
+    panel->waitForWork();
+    EXPECT_NE(GridMA->cell(14, 1), "21.5"); // the fifteen flights' cells undone
     EXPECT_TRUE(improve->isEnabled());
 }
 
