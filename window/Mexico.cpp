@@ -1,5 +1,7 @@
 #include "Mexico.h"
 
+#include <QScreen>
+
 #include "MatrixMarks.h"
 
 #include "ResultsPrintView.h"
@@ -330,9 +332,24 @@ void TForm1::openPlanner()
         connect(variants, &VariantsTab::rulesEdited, this, &TForm1::setRules);
         connect(planner_, &QDockWidget::visibilityChanged, this, &TForm1::showMatrixMarks);
     }
+    const bool opening = !planner_->isVisible();
     planner_->show();
     planner_->refresh();
     planner_->raise();
+    // The window widens for the panel, up to the screen's width, so the matrix stays whole and
+    // the table's middle shifts show; on a narrower screen the panel scrolls.
+    if (opening && !isMaximized() && !isFullScreen()) {
+        const int central = centralWidget()->width();
+        const int wanted = central + planner_->preferredWidth();
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+        const int widest = screenArea.isValid() ? screenArea.width() - (frameGeometry().width() - width()) : wanted;
+        if (width() < wanted) {
+            resize(std::min(wanted, widest), height());
+            resizeDocks({planner_}, {std::min(wanted, widest) - central}, Qt::Horizontal);
+            if (screenArea.isValid() && frameGeometry().right() > screenArea.right())
+                move(std::max(screenArea.left(), screenArea.right() + 1 - frameGeometry().width()), y());
+        }
+    }
     planner_->whatIfTable()->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "pairing/ResultDisplay.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -207,6 +208,14 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     variants_ = new VariantsTab(variantsArea);
     variantsArea->setWidget(variants_);
     tabs_->addTab(variantsArea, QString::fromUtf8("В&арианты"));
+    content->setAccessibleName(QString::fromUtf8("Сдвиги"));
+    variantsArea->setAccessibleName(QString::fromUtf8("Варианты"));
+    variantsArea->setFocusPolicy(Qt::NoFocus);
+    // Arriving on a tab by the keyboard, the focus goes to what the tab is for, not its frame.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabs_->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == tabs_)
+            (index == 1 ? static_cast<QWidget*>(variants_->variantsList()) : table_)->setFocus(Qt::TabFocusReason);
+    });
     setWidget(tabs_);
 }
 
@@ -416,12 +425,31 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
     for (int column = 0; column < CurveColumn; ++column)
         table_->resizeColumnToContents(column); // the lock, the departure and the stable range whole
     table_->setColumnWidth(CurveColumn, 120);
+    // A new best move is brought into view, however narrow the panel.
+    if (table.best && (!shownBest_ || shownBest_->flight != table.best->flight || shownBest_->shift != table.best->shift)) {
+        for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
+            if (table.rows[static_cast<std::size_t>(r)].flight == table.best->flight)
+                for (std::size_t i = 0; i < table.shifts.size(); ++i)
+                    if (table.shifts[i] == table.best->shift)
+                        table_->scrollToItem(table_->item(r, FirstShiftColumn + static_cast<int>(i)));
+    }
+    shownBest_ = table.best;
     if (keepCurrent_) {
         for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
             if (table.rows[static_cast<std::size_t>(r)].flight == keepCurrent_->first)
                 table_->setCurrentCell(r, std::clamp(keepCurrent_->second, 0, table_->columnCount() - 1));
         keepCurrent_.reset();
     }
+}
+
+int PlannerPanel::preferredWidth() const
+{
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int flights = metrics.horizontalAdvance(QString::fromUtf8("15 Аккапулько→Мехико")) + 16;
+    const int columns = 30 + metrics.horizontalAdvance(QStringLiteral("00:00")) + 16 +
+                        metrics.horizontalAdvance(QStringLiteral("-720..720")) + 16 + 120;
+    const int middleShifts = (2 * 30 / Step + 1) * table_->horizontalHeader()->defaultSectionSize(); // -30..+30
+    return flights + columns + middleShifts + 60; // frames, margins and the scroll bar
 }
 
 std::size_t PlannerPanel::lockIndex(const planner::Flight& flight)

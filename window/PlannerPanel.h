@@ -56,6 +56,9 @@ public:
     bool catchingUp() const { return shownGeneration_ != generation_; }
 
     QTableWidget* whatIfTable() const { return table_; }
+    // How wide the panel would like to be: the table's flights, lock, departure, stable range and
+    // day columns, and its shifts from -30 to +30 minutes.
+    int preferredWidth() const;
     VariantsTab* variants() const { return variants_; }
     QTabWidget* tabs() const { return tabs_; }
 
@@ -126,6 +129,7 @@ private:
     std::array<bool, 2 * pairing::MaxFlights> locks_{}; // a setting of the panel: no undo, no file
     std::optional<std::pair<planner::Flight, int>> keepCurrent_; // flight and column to come back to
     std::shared_ptr<std::atomic<bool>> cancelSearch_;
+    std::optional<planner::WhatIf::Move> shownBest_; // the best move last brought into view
     bool improving_ = false;
     int search_ = 0; // the Improve under way: a late timer of an earlier one shows nothing
     QProgressDialog* progress_ = nullptr;

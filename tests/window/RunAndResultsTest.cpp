@@ -474,6 +474,8 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
                 bestColumn = c;
             }
     ASSERT_GE(bestRow, 0);
+    // However narrow the panel, the best move is in view.
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualItemRect(table->item(bestRow, bestColumn))));
     const int saving = table->item(bestRow, bestColumn)->text().toInt();
     EXPECT_LT(saving, 0);
     const QString before = GridMA->cell(0, 1) + GridAM->cell(0, 1);

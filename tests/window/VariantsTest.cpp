@@ -57,6 +57,8 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_TRUE(tabs->currentWidget()->isAncestorOf(variants));
     QListWidget* list = variants->variantsList();
+    EXPECT_EQ(QApplication::focusWidget(), list) << "the focus goes to the list, not the tab's frame";
+    EXPECT_FALSE(tabs->currentWidget()->accessibleName().isEmpty());
     ASSERT_EQ(list->count(), 1 + VariantsTab::Shown);
     EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Результаты Start"));
     EXPECT_TRUE(list->item(1)->text().startsWith(QString::fromUtf8("1. 2010 мин (+0): am1-ma4 am2-ma5 am3-ma1 am4-ma2 am5-ma3")));
