@@ -475,6 +475,8 @@ void TForm1::showMatrixMarks()
     const planner::RankedPairing* variant = variants ? variants->chosenVariant() : nullptr;
     const planner::PairPrices* prices = variants && variants->pricesShown() && variants->prices() ? &*variants->prices() : nullptr;
     markMatrix(*GridTW, *results_, runState_, {variant, &pinnedPairs_, &forbiddenPairs_, prices});
+    // Prices are wider than waits: while they are shown, the columns widen to fit them.
+    GridTW->fitColumnsToOverlays();
     chartData_ = variant ? variantChart(*results_, runState_, *variant, variants->chosenNumber(), variants->ranked().front().total)
                          : ChartData{pairing::chosenRotations(*results_, runState_), runState_.FlightCount,
                                      results_->layovers.FirstColumn, LabeledEdit->text()};

@@ -138,22 +138,26 @@ public:
         const QString overlay = index.data(OverlayRole).toString();
         if (!overlay.isEmpty() && !(cell.state & QStyle::State_Selected))
             painter->setPen(OverlayText);
+        // A forbidden pair's cross lies under the number, in a light tone, and a pinned pair's
+        // dashed frame runs along the cell's edge: neither crosses the number.
+        const auto rule = static_cast<StringGrid::CellRule>(index.data(RuleRole).toInt());
+        if (rule == StringGrid::CellRule::Forbidden) {
+            const QPen textPen = painter->pen();
+            QColor light = ForbidCross;
+            light.setAlpha(110);
+            painter->setPen(QPen(light, 1.5));
+            const QRectF inner = QRectF(cell.rect).adjusted(2, 2, -2, -2);
+            painter->drawLine(inner.topLeft(), inner.bottomRight());
+            painter->drawLine(inner.bottomLeft(), inner.topRight());
+            painter->setPen(textPen);
+        }
         const StringGrid::ShownText shown =
             StringGrid::shownText(overlay.isEmpty() ? text : overlay, cell.rect, grid_->viewport()->rect(), cell.fontMetrics);
         painter->drawText(shown.area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.text);
-        switch (static_cast<StringGrid::CellRule>(index.data(RuleRole).toInt())) {
-        case StringGrid::CellRule::Pinned:
-            painter->setPen(QPen(PinFrame, 2, Qt::DashLine));
+        if (rule == StringGrid::CellRule::Pinned) {
+            painter->setPen(QPen(PinFrame, 1.5, Qt::DashLine));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRect(QRectF(cell.rect).adjusted(3, 3, -3, -3));
-            break;
-        case StringGrid::CellRule::Forbidden:
-            painter->setPen(QPen(ForbidCross, 1.5));
-            painter->drawLine(QRectF(cell.rect).adjusted(2, 2, -2, -2).topLeft(), QRectF(cell.rect).adjusted(2, 2, -2, -2).bottomRight());
-            painter->drawLine(QRectF(cell.rect).adjusted(2, 2, -2, -2).bottomLeft(), QRectF(cell.rect).adjusted(2, 2, -2, -2).topRight());
-            break;
-        case StringGrid::CellRule::None:
-            break;
+            painter->drawRect(QRectF(cell.rect).adjusted(0.75, 0.75, -0.75, -0.75));
         }
         // A chosen pair is framed too, so its mark shows under any highlight.
         if (index.data(MarkedRole).toBool()) {
@@ -344,6 +348,18 @@ void StringGrid::clearOverlays()
                 cellItem->setData(OverlayRole, QVariant());
                 describeCell(cellItem);
             }
+}
+
+void StringGrid::fitColumnsToOverlays()
+{
+    const QFontMetrics metrics = fontMetrics();
+    for (int col = 0; col < columnCount(); ++col) {
+        int widest = 0;
+        for (int row = 0; row < rowCount(); ++row)
+            if (const QTableWidgetItem* cellItem = item(row, col))
+                widest = std::max(widest, metrics.horizontalAdvance(cellItem->data(OverlayRole).toString()));
+        setColumnWidth(col, std::max(layout_.colWidth, widest > 0 ? widest + 6 : 0));
+    }
 }
 
 void StringGrid::describeCell(QTableWidgetItem* cellItem)
@@ -607,7 +623,9 @@ bool StringGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
-        const QString note = index.data(Qt::ToolTipRole).toString();
+        QString note = index.data(Qt::ToolTipRole).toString();
+        if (const QString price = index.data(OverlayRole).toString(); !price.isEmpty())
+            note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8("Цена пары: %1 мин").arg(price);
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = visualRect(index);
         if (index.isValid() && !note.isEmpty())

@@ -72,6 +72,9 @@ public:
     // a pair); an empty text removes it. The cell's own text is kept. clearOverlays removes all.
     void setCellOverlay(int col, int row, const QString& text);
     void clearOverlays();
+    // Widens each column to its widest overlay text, so that prices read whole; columns without
+    // one go back to the grid's own width. O(cells).
+    void fitColumnsToOverlays();
 
     // Commands of the cell under the cursor, added to the context menu after the grid's own and
     // working by their shortcuts while the grid has the focus.

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QToolTip>
 
 namespace {
 
@@ -181,15 +182,28 @@ TEST_F(VariantsTest, PricesOverTheMatrix)
 {
     const std::vector<int> start = markedColumns();
     auto* prices = variants->findChild<QCheckBox*>("PlannerPrices");
+    const int standard = GridTW->columnWidth(0);
     prices->setFocus();
     QTest::keyClick(prices, Qt::Key_Space);
     EXPECT_TRUE(descriptionOf(start[0], 1).contains(QString::fromUtf8("цена: 0")));
     const int other = start[0] == 1 ? 2 : 1;
     EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("цена: +"))) << descriptionOf(other, 1).toStdString();
+    // Every price reads whole, the columns widened for it, and its tooltip gives it too.
+    for (int acapulco = 1; acapulco <= 5; ++acapulco)
+        for (int mexicoRow = 1; mexicoRow <= 5; ++mexicoRow) {
+            const QTableWidgetItem* cell = GridTW->item(mexicoRow - 1, acapulco - 1);
+            const QString price = descriptionOf(mexicoRow, acapulco).section(QString::fromUtf8("цена: "), 1);
+            EXPECT_LE(GridTW->fontMetrics().horizontalAdvance(price) + 3, GridTW->columnWidth(acapulco - 1)) << price.toStdString();
+            const QPoint at = GridTW->visualItemRect(cell).center();
+            QHelpEvent help(QEvent::ToolTip, at, GridTW->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(GridTW->viewport(), &help);
+            EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("Цена пары: ") + price)) << QToolTip::text().toStdString();
+        }
     const QString wait = GridTW->cell(other, 1);
     QTest::keyClick(prices, Qt::Key_Space);
     EXPECT_FALSE(descriptionOf(other, 1).contains(QString::fromUtf8("цена")));
     EXPECT_EQ(GridTW->cell(other, 1), wait);
+    EXPECT_EQ(GridTW->columnWidth(0), standard); // back to the grid's own width
 }
 
 // The rules' charts: crews per base marks Start's split; both save like the rotation chart.
