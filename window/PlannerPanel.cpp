@@ -250,6 +250,17 @@ void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> 
     const int column = CurveColumn;
     for (int r = 0; r < table_->rowCount() && r < static_cast<int>(curves_.size()); ++r) {
         const planner::DayCurve& curve = curves_[static_cast<std::size_t>(r)];
+        // One stable range a flight, the whole day's; "↔" marks one reaching past the table.
+        const bool wider = curve.stableLow < -Range || curve.stableHigh > Range;
+        auto* stable = new QTableWidgetItem(QStringLiteral("%1..%2%3").arg(curve.stableLow).arg(curve.stableHigh)
+                                                .arg(wider ? QString::fromUtf8(" ↔") : QString()));
+        const QString stableSaid = QString::fromUtf8("устойчив от %1 до %2 мин%3")
+                                       .arg(curve.stableLow)
+                                       .arg(curve.stableHigh)
+                                       .arg(wider ? QString::fromUtf8(", шире таблицы (±%1 мин)").arg(Range) : QString());
+        stable->setToolTip(stableSaid);
+        stable->setData(Qt::AccessibleTextRole, stableSaid);
+        table_->setItem(r, 2, stable);
         auto* cell = new QTableWidgetItem;
         cell->setData(CurveRole, r);
         std::optional<std::int64_t> least;
@@ -266,6 +277,7 @@ void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> 
         cell->setToolTip(said);
         table_->setItem(r, column, cell);
     }
+    table_->resizeColumnToContents(2);
 }
 
 void PlannerPanel::refresh()
@@ -402,7 +414,10 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         lock->setData(Qt::AccessibleTextRole, QString::fromUtf8("закрепить рейс"));
         table_->setItem(r, 0, lock);
         table_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(planner::hoursText(row.departure, separator))));
-        table_->setItem(r, 2, new QTableWidgetItem(QStringLiteral("%1..%2").arg(row.stableLow).arg(row.stableHigh)));
+        // The stable range is the whole day's, which arrives with the day curves.
+        auto* stable = new QTableWidgetItem(QString::fromUtf8("…"));
+        stable->setToolTip(QString::fromUtf8("устойчивость за сутки ещё считается"));
+        table_->setItem(r, 2, stable);
         for (std::size_t i = 0; i < table.shifts.size(); ++i) {
             auto* cell = new QTableWidgetItem;
             const auto& total = row.totals[i];

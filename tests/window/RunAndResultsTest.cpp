@@ -459,6 +459,10 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     ASSERT_EQ(panel->dayCurves().size(), 10u);
     EXPECT_EQ(panel->dayCurves()[0].totals[720], 2010);
     EXPECT_EQ(panel->dayCurves()[0].totals[720 - 60], 1710); // the table's -300 at -60
+    // One stable range a flight, the whole day's, marked where it reaches past the table.
+    const planner::DayCurve& first = panel->dayCurves()[0];
+    EXPECT_TRUE(table->item(0, 2)->text().startsWith(QStringLiteral("%1..%2").arg(first.stableLow).arg(first.stableHigh)));
+    EXPECT_EQ(table->item(0, 2)->text().endsWith(QString::fromUtf8("↔")), first.stableLow < -60 || first.stableHigh > 60);
     EXPECT_TRUE(table->item(0, 3)->data(Qt::AccessibleTextRole).toString().startsWith(QString::fromUtf8("за сутки")));
     EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("1 Мехико→Аккапулько"));
     EXPECT_EQ(table->verticalHeaderItem(5)->text(), QString::fromUtf8("a Аккапулько→Мехико"));
