@@ -336,8 +336,8 @@ void TForm1::openPlanner()
     planner_->show();
     planner_->refresh();
     planner_->raise();
-    // The window widens for the panel, up to the screen's width, so the matrix stays whole and
-    // the table's middle shifts show; on a narrower screen the panel scrolls.
+    // The window widens for the panel, up to the screen's width, so the matrix stays whole beside
+    // it; what does not fit the panel scrolls, the best move brought into view.
     if (opening && !isMaximized() && !isFullScreen()) {
         const int central = centralWidget()->width();
         const int wanted = central + planner_->preferredWidth();

@@ -324,9 +324,9 @@ void PlannerPanel::refresh()
         return;
     }
     // The table and the variants of the timetable before stay in view, not to be acted on, until
-    // those of this one arrive.
-    // Said on a line of its own, and the table left as it is drawn: greying it, or a summary
-    // that changes height, would repaint the whole table and its curves at every keystroke.
+    // those of this one arrive. That is said on a line of its own, and the table is left as it is
+    // drawn: greying it, or a summary that changes height, would repaint the whole table and its
+    // curves at every keystroke.
     catchingUp_->setText(QString::fromUtf8("Пересчёт: таблица ниже — прежнего расписания…"));
     variants_->setEnabled(false);
     latest_ = Latest{generation_, typed, *departures};
@@ -485,8 +485,8 @@ void PlannerPanel::write(const planner::Departures& departures, const QString& w
     const int n = departures.count;
     std::array<bool, 2 * pairing::MaxFlights> locks{};
     for (int c = 0; c < n; ++c) {
-        locks[static_cast<std::size_t>(places.ma[c])] = locks_[static_cast<std::size_t>(c)];
-        locks[static_cast<std::size_t>(pairing::MaxFlights + places.am[c])] = locks_[static_cast<std::size_t>(pairing::MaxFlights + c)];
+        locks[lockIndex({pairing::Direction::MexicoAcapulco, places.ma[c]})] = locks_[lockIndex({pairing::Direction::MexicoAcapulco, c})];
+        locks[lockIndex({pairing::Direction::AcapulcoMexico, places.am[c]})] = locks_[lockIndex({pairing::Direction::AcapulcoMexico, c})];
     }
     locks_ = locks;
     const int row = table_->currentRow();
@@ -515,10 +515,10 @@ void PlannerPanel::improve()
         return;
     const int window = windowMinutes_->value();
     const int step = std::min(step_->value(), window);
-    const int n = departures_->count;
-    std::vector<bool> locked;
-    for (int i = 0; i < 2 * n; ++i)
-        locked.push_back(locks_[static_cast<std::size_t>(i < n ? i : pairing::MaxFlights + i - n)]);
+    std::vector<bool> locked; // in the planner's order: Mexico City flights first
+    for (const auto direction : {pairing::Direction::MexicoAcapulco, pairing::Direction::AcapulcoMexico})
+        for (int column = 0; column < departures_->count; ++column)
+            locked.push_back(locks_[lockIndex({direction, column})]);
     improving_ = true;
     const int search = ++search_;
     improveButton_->setEnabled(false);
