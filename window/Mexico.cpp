@@ -9,6 +9,7 @@
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
 #include "pairing/Rotations.h"
+#include "planner/FlightLabels.h"
 #include "timetablefile/TimetableFile.h"
 
 #include <QAccessible>
@@ -459,7 +460,8 @@ void TForm1::toggleRule(StringGrid::CellRule rule)
                                                                  : QString::fromUtf8("Запретить пару");
     setRules(std::move(pinned), std::move(forbidden), what);
     // What happened, not what to do; a conflict the planner finds is told when it is worked out.
-    const QString pair = QString::fromStdString(name);
+    const planner::Departures departures{runState_.FlightCount, results_->timetable.DeparturesMA, results_->timetable.DeparturesAM};
+    const QString pair = QString::fromStdString(planner::storedPairLabel(departures, name));
     statusLine_->say(wasSet ? QString::fromUtf8("Правило пары %1 снято").arg(pair)
                      : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Пара %1 закреплена").arg(pair)
                                                              : QString::fromUtf8("Пара %1 запрещена").arg(pair));
@@ -469,10 +471,17 @@ void TForm1::toggleRule(StringGrid::CellRule rule)
 void TForm1::showMatrixMarks()
 {
     // Marks belong to results of the timetable as it stands.
-    if (!results_ || resultsStale_)
+    const bool current = results_ && !resultsStale_;
+    if (planner_)
+        planner_->variants()->setStartTotal(current ? std::optional<std::int64_t>(runState_.BestTotal) : std::nullopt);
+    VariantsTab* variants = planner_ && planner_->isVisible() ? planner_->variants() : nullptr;
+    const planner::RankedPairing* variant = current && variants ? variants->chosenVariant() : nullptr;
+    // Which variant the marks belong to, over the matrix.
+    variantShown_->setVisible(variant);
+    if (variant)
+        variantShown_->setText(QString::fromUtf8("вариант %1 (Escape — результаты Start)").arg(variants->chosenNumber()));
+    if (!current)
         return;
-    const VariantsTab* variants = planner_ && planner_->isVisible() ? planner_->variants() : nullptr;
-    const planner::RankedPairing* variant = variants ? variants->chosenVariant() : nullptr;
     const planner::PairPrices* prices = variants && variants->pricesShown() && variants->prices() ? &*variants->prices() : nullptr;
     markMatrix(*GridTW, *results_, runState_, {variant, &pinnedPairs_, &forbiddenPairs_, prices});
     // Prices are wider than waits: while they are shown, the columns widen to fit them.
@@ -515,6 +524,12 @@ void TForm1::createControls()
 
     GridTW = new StringGrid({pairing::MatrixGridSize, pairing::MatrixGridSize, 1, 1, 30, 15, false, true}, client);
     GridTW->setGeometry(16, 251, 337, 161);
+    variantShown_ = label(QString(), 104, 216, client);
+    variantShown_->setObjectName(QStringLiteral("VariantShown"));
+    QFont bold = variantShown_->font();
+    bold.setBold(true);
+    variantShown_->setFont(bold);
+    variantShown_->hide();
 
     GridRez = new StringGrid({2, pairing::PairsGridRows, 0, 1, 45, 15, false, false}, client);
     GridRez->setGeometry(368, 251, 113, 158);

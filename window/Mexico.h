@@ -140,6 +140,7 @@ private:
     pairing::TypedTimetable recordedCells_;
     pairing::TypedTimetable resultsCells_; // the cells the results shown were worked out from
     bool ruleSaid_ = false;                // the status line tells what a rule did
+    QLabel* variantShown_ = nullptr; // "вариант N" over the matrix while a variant's marks are shown
     RotationChart* chart_ = nullptr;
     PlannerPanel* planner_ = nullptr;
     TimetableHistory* history_;

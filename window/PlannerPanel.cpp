@@ -1,6 +1,7 @@
 #include "PlannerPanel.h"
 
 #include "pairing/ResultDisplay.h"
+#include "planner/FlightLabels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -221,10 +222,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
 
 QString PlannerPanel::flightCaption(const planner::Flight& flight) const
 {
-    // As the timetables' headers name them: Mexico City flights by number, Acapulco ones by letter.
-    return flight.direction == pairing::Direction::MexicoAcapulco
-               ? QString::fromUtf8("%1 Мехико→Аккапулько").arg(flight.column + 1)
-               : QString::fromUtf8("%1 Аккапулько→Мехико").arg(QChar('a' + flight.column));
+    return QString::fromStdString(planner::flightLabel(*departures_, flight));
 }
 
 PlannerPanel::~PlannerPanel()
@@ -260,7 +258,7 @@ void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> 
                                        .arg(wider ? QString::fromUtf8(", шире таблицы (±%1 мин)").arg(Range) : QString());
         stable->setToolTip(stableSaid);
         stable->setData(Qt::AccessibleTextRole, stableSaid);
-        table_->setItem(r, 2, stable);
+        table_->setItem(r, StableColumn, stable);
         auto* cell = new QTableWidgetItem;
         cell->setData(CurveRole, r);
         std::optional<std::int64_t> least;
@@ -277,7 +275,7 @@ void PlannerPanel::showDayCurves(int generation, std::vector<planner::DayCurve> 
         cell->setToolTip(said);
         table_->setItem(r, column, cell);
     }
-    table_->resizeColumnToContents(2);
+    table_->resizeColumnToContents(StableColumn);
 }
 
 void PlannerPanel::refresh()
@@ -383,7 +381,6 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
     variants_->setEnabled(true);
     variants_->show(latest.departures, latest.typed, figures.variants);
     const pairing::TypedTimetable& typed = latest.typed;
-    const std::string separator = window_.decimalSeparator();
     const planner::WhatIf& table = *whatIf_;
     QString summary = table.total ? QString::fromUtf8("Суммарное ожидание сейчас: %1 мин.").arg(*table.total)
                                   : QString::fromUtf8("Нет пар без невозможных смен.");
@@ -396,8 +393,7 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
                                      "действуют только в «Вариантах».");
     summary_->setText(summary);
 
-    QStringList headers{QString::fromUtf8("Закр."), QString::fromUtf8("Вылет"), QString::fromUtf8("Устойчив"),
-                        QString::fromUtf8("Сутки, ±12 ч")};
+    QStringList headers{QString::fromUtf8("Закр."), QString::fromUtf8("Устойчив"), QString::fromUtf8("Сутки, ±12 ч")};
     for (const std::int32_t shift : table.shifts)
         headers << (shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift));
     const QSignalBlocker building(table_); // the locks set here are not the user's ticks
@@ -413,11 +409,10 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         lock->setCheckState(locks_[lockIndex(row.flight)] ? Qt::Checked : Qt::Unchecked);
         lock->setData(Qt::AccessibleTextRole, QString::fromUtf8("закрепить рейс"));
         table_->setItem(r, 0, lock);
-        table_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(planner::hoursText(row.departure, separator))));
         // The stable range is the whole day's, which arrives with the day curves.
         auto* stable = new QTableWidgetItem(QString::fromUtf8("…"));
         stable->setToolTip(QString::fromUtf8("устойчивость за сутки ещё считается"));
-        table_->setItem(r, 2, stable);
+        table_->setItem(r, StableColumn, stable);
         for (std::size_t i = 0; i < table.shifts.size(); ++i) {
             auto* cell = new QTableWidgetItem;
             const auto& total = row.totals[i];
@@ -438,7 +433,7 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         }
     }
     for (int column = 0; column < CurveColumn; ++column)
-        table_->resizeColumnToContents(column); // the lock, the departure and the stable range whole
+        table_->resizeColumnToContents(column); // the lock and the stable range whole
     table_->setColumnWidth(CurveColumn, 120);
     // A new best move is brought into view, however narrow the panel.
     if (table.best && (!shownBest_ || shownBest_->flight != table.best->flight || shownBest_->shift != table.best->shift)) {
@@ -460,9 +455,8 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
 int PlannerPanel::preferredWidth() const
 {
     const QFontMetrics metrics = table_->fontMetrics();
-    const int flights = metrics.horizontalAdvance(QString::fromUtf8("15 Аккапулько→Мехико")) + 16;
-    const int columns = 30 + metrics.horizontalAdvance(QStringLiteral("00:00")) + 16 +
-                        metrics.horizontalAdvance(QStringLiteral("-720..720")) + 16 + 120;
+    const int flights = metrics.horizontalAdvance(QString::fromUtf8("Аккапулько 23:59 (−1) (o)")) + 16;
+    const int columns = 30 + metrics.horizontalAdvance(QStringLiteral("-720..720 ↔")) + 16 + 120;
     const int middleShifts = (2 * 30 / Step + 1) * table_->horizontalHeader()->defaultSectionSize(); // -30..+30
     return flights + columns + middleShifts + 60; // frames, margins and the scroll bar
 }
@@ -602,13 +596,10 @@ void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Impr
                              shown +
                              (hasRules(window_.timetable()) ? QString::fromUtf8(" (правила не учитываются)") : QString()));
     moves_->clear();
-    const std::string separator = window_.decimalSeparator();
     for (const planner::Improvement::Move& move : improvement_->moves)
-        moves_->addItem(QString::fromUtf8("рейс %1: %2 → %3 (%4%5 мин)")
-                            .arg(flightCaption(move.flight), QString::fromStdString(planner::hoursText(move.from, separator)),
-                                 QString::fromStdString(planner::hoursText(move.to, separator)),
-                                 move.to > move.from ? QStringLiteral("+") : QString(QChar(0x2212)))
-                            .arg(std::abs(move.to - move.from)));
+        moves_->addItem(QString::fromUtf8("%1 → %2 (%3)")
+                            .arg(flightCaption(move.flight), QString::fromStdString(planner::clockWithDay(move.to)),
+                                 QString::fromStdString(planner::shiftText(move.to - move.from))));
     applyButton_->setEnabled(!improvement_->moves.empty());
 }
 

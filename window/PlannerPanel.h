@@ -56,9 +56,15 @@ public:
     bool catchingUp() const { return shownGeneration_ != generation_; }
 
     QTableWidget* whatIfTable() const { return table_; }
-    // How wide the panel would like to be: the table's flights, lock, departure, stable range and
+    // How wide the panel would like to be: the table's flights, lock, stable range and
     // day columns, and its shifts from -30 to +30 minutes.
     int preferredWidth() const;
+    // The what-if table's columns: the lock, the whole-day stable range, the day's curve, then
+    // the shifts. Each row's header names its flight with its departure.
+    static constexpr int StableColumn = 1;
+    static constexpr int CurveColumn = 2;
+    static constexpr int FirstShiftColumn = 3;
+
     VariantsTab* variants() const { return variants_; }
     QTabWidget* tabs() const { return tabs_; }
 
@@ -78,8 +84,6 @@ public slots:
 private:
     static constexpr int Range = 60;
     static constexpr int Step = 5;
-    static constexpr int CurveColumn = 3;      // after the lock, the flight's departure and stable range
-    static constexpr int FirstShiftColumn = 4;
 
     // What the panel shows of one timetable, worked out in the background.
     struct Figures {
@@ -101,6 +105,7 @@ private:
     // The window's timetable with `departures` written in departure order, and written so.
     pairing::TypedTimetable typedFor(const planner::Departures& departures) const;
     void write(const planner::Departures& departures, const QString& what);
+    // "Мехико 9:50 (3)": the flight in the timetable the table shows.
     QString flightCaption(const planner::Flight& flight) const;
     // Where a flight's lock is kept: Mexico City flights by column, then Acapulco ones.
     static std::size_t lockIndex(const planner::Flight& flight);

@@ -1,6 +1,9 @@
 #include "VariantsTab.h"
 
+#include "planner/FlightLabels.h"
+
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,22 +20,14 @@ namespace {
 constexpr int RuleKindRole = Qt::UserRole + 1; // 0 pinned, 1 forbidden
 constexpr int RuleNameRole = Qt::UserRole + 2;
 
-QString pairsText(const planner::RankedPairing& pairing, int count)
-{
-    QStringList pairs;
-    for (int am = 0; am < count; ++am)
-        pairs << QString::fromStdString(planner::pairName({am, pairing.mexicoOf[am]}));
-    return pairs.join(QStringLiteral(" "));
-}
-
-QString pairText(const planner::Pair& pair)
-{
-    return QString::fromStdString(planner::pairName(pair));
-}
-
 } // namespace
 
-QString VariantsTab::conflictText(const planner::RuleConflict& conflict)
+QString VariantsTab::pairText(const planner::Pair& pair) const
+{
+    return QString::fromStdString(departures_ ? planner::pairLabel(*departures_, pair) : planner::pairName(pair));
+}
+
+QString VariantsTab::conflictText(const planner::RuleConflict& conflict) const
 {
     using planner::RuleConflict;
     switch (conflict.kind) {
@@ -41,7 +36,8 @@ QString VariantsTab::conflictText(const planner::RuleConflict& conflict)
     case RuleConflict::TwoPinsOnFlight:
         return QString::fromUtf8("пары %1 и %2 обе закрепляют рейс %3")
             .arg(pairText(conflict.pairs[0]), pairText(conflict.pairs[1]),
-                 QString::fromStdString(planner::flightName(conflict.flight)));
+                 QString::fromStdString(departures_ ? planner::flightLabel(*departures_, conflict.flight)
+                                                    : planner::flightName(conflict.flight)));
     case RuleConflict::PinOnUnflyablePair:
         return QString::fromUtf8("закреплённая пара %1 не составляет смену: ни в одном городе ожидание не достигает 240 мин")
             .arg(pairText(conflict.pairs[0]));
@@ -60,14 +56,28 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
-    auto* variantsLabel = new QLabel(QString::fromUtf8("&Лучшие сочетания пар (пары по столбцам расписаний):"), this);
+    auto* variantsLabel = new QLabel(QString::fromUtf8("&Лучшие сочетания пар:"), this);
     variants_ = new QListWidget(this);
     variants_->setObjectName(QStringLiteral("PlannerVariants"));
     variants_->setAccessibleName(QString::fromUtf8("Лучшие сочетания пар"));
     variantsLabel->setBuddy(variants_);
-    connect(variants_, &QListWidget::currentRowChanged, this, [this] { emit variantChosen(); });
-    layout->addWidget(variantsLabel);
-    layout->addWidget(variants_, 1);
+    auto* chosenLabel = new QLabel(QString::fromUtf8("Со&став выбранного:"), this);
+    chosen_ = new QListWidget(this);
+    chosen_->setObjectName(QStringLiteral("ChosenVariant"));
+    chosen_->setAccessibleName(QString::fromUtf8("Состав выбранного сочетания"));
+    chosenLabel->setBuddy(chosen_);
+    connect(variants_, &QListWidget::currentRowChanged, this, [this] {
+        showChosen();
+        emit variantChosen();
+    });
+    auto* lists = new QGridLayout;
+    lists->addWidget(variantsLabel, 0, 0);
+    lists->addWidget(variants_, 1, 0);
+    lists->addWidget(chosenLabel, 0, 1);
+    lists->addWidget(chosen_, 1, 1);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(1, 3);
+    layout->addLayout(lists, 1);
 
     showPrices_ = new QCheckBox(QString::fromUtf8("&Цена пар на матрице"), this);
     showPrices_->setObjectName(QStringLiteral("PlannerPrices"));
@@ -127,6 +137,37 @@ int VariantsTab::chosenNumber() const
     return std::max(0, variants_->currentRow());
 }
 
+void VariantsTab::setStartTotal(std::optional<std::int64_t> total)
+{
+    if (total == startTotal_)
+        return;
+    startTotal_ = total;
+    showChosen();
+}
+
+void VariantsTab::showChosen()
+{
+    chosen_->clear();
+    const planner::RankedPairing* variant = chosenVariant();
+    if (!variant || !departures_) {
+        chosen_->addItem(startTotal_ ? QString::fromUtf8("Результаты Start: %1 мин — пары в таблице пар").arg(*startTotal_)
+                                     : QString::fromUtf8("Результаты Start: нажмите Start"));
+        return;
+    }
+    QString total = QString::fromUtf8("Вариант %1: %2 мин").arg(chosenNumber()).arg(variant->total);
+    if (startTotal_) {
+        const std::int64_t more = variant->total - *startTotal_;
+        total += more == 0  ? QString::fromUtf8(", как у Start")
+                 : more > 0 ? QString::fromUtf8(", на %1 мин больше, чем у Start (%2 мин)").arg(more).arg(*startTotal_)
+                            : QString::fromUtf8(", на %1 мин меньше, чем у Start (%2 мин)").arg(-more).arg(*startTotal_);
+    } else {
+        total += QString::fromUtf8("; результатов Start для этого расписания нет");
+    }
+    chosen_->addItem(total);
+    for (const planner::Crew& crew : planner::crewsOf(*departures_, *variant))
+        chosen_->addItem(QString::fromStdString(planner::crewText(*departures_, crew)));
+}
+
 bool VariantsTab::pricesShown() const
 {
     return showPrices_->isChecked();
@@ -156,6 +197,7 @@ void VariantsTab::refresh(const pairing::TypedTimetable& typed, const QString& w
     prices_.reset();
     free_.reset();
     conflict_.clear();
+    departures_.reset();
     pinned_ = typed.pinnedPairs;
     forbidden_ = typed.forbiddenPairs;
     showRules(typed, std::nullopt);
@@ -165,6 +207,7 @@ void VariantsTab::refresh(const pairing::TypedTimetable& typed, const QString& w
     summary_->setText(why);
     crews_->setData({});
     rest_->setData({});
+    showChosen();
     emit variantChosen();
 }
 
@@ -174,7 +217,8 @@ void VariantsTab::showRules(const pairing::TypedTimetable& typed, const std::opt
     rules_->clear();
     for (const auto& [names, kind, caption] : {std::tuple{&pinned_, 0, "Закреплена"}, std::tuple{&forbidden_, 1, "Запрещена"}}) {
         for (const std::string& name : *names) {
-            QString text = QString::fromUtf8(caption) + QLatin1Char(' ') + QString::fromStdString(name);
+            QString text = QString::fromUtf8(caption) + QLatin1Char(' ') +
+                           QString::fromStdString(departures ? planner::storedPairLabel(*departures, name) : name);
             if (std::find(rules.outside.begin(), rules.outside.end(), name) != rules.outside.end())
                 text += QString::fromUtf8(" — не действует: такого рейса нет в расписании");
             auto* item = new QListWidgetItem(text, rules_);
@@ -190,6 +234,7 @@ void VariantsTab::showRules(const pairing::TypedTimetable& typed, const std::opt
 void VariantsTab::show(const planner::Departures& departures, const pairing::TypedTimetable& typed, const Figures& figures)
 {
     const QSignalBlocker quiet(variants_);
+    departures_ = departures;
     pinned_ = typed.pinnedPairs;
     forbidden_ = typed.forbiddenPairs;
     showRules(typed, departures);
@@ -225,11 +270,10 @@ void VariantsTab::show(const planner::Departures& departures, const pairing::Typ
         summary_->setText(summary);
         for (std::size_t i = 0; i < ranked_.size(); ++i) {
             const planner::RankedPairing& pairing = ranked_[i];
-            variants_->addItem(QString::fromUtf8("%1. %2 мин (+%3): %4")
+            variants_->addItem(QString::fromUtf8("%1. %2 мин (+%3)")
                                    .arg(i + 1)
                                    .arg(pairing.total)
-                                   .arg(pairing.total - ranked_.front().total)
-                                   .arg(pairsText(pairing, n)));
+                                   .arg(pairing.total - ranked_.front().total));
         }
     }
 
@@ -243,6 +287,7 @@ void VariantsTab::show(const planner::Departures& departures, const pairing::Typ
     for (const planner::RestPoint& point : figures.rest)
         restCurve.points.push_back({point.minLayover, point.total});
     rest_->setData(restCurve);
+    showChosen();
     emit variantChosen();
     emit figuresShown();
 }

@@ -22,7 +22,7 @@ class QPushButton;
 // lifted, or all at once), the price of every pair (shown on the matrix when asked), and what
 // the rules of the service cost: the total against the crews based in Mexico City and against
 // the minimum layover. Choosing a variant asks the window to show it; Escape, or the first
-// entry, goes back to Start's results.
+// entry, goes back to Start's results. The chosen variant is shown whole beside the list.
 class VariantsTab : public QWidget {
     Q_OBJECT
 
@@ -69,8 +69,10 @@ public:
     RuleCurve* crewsChart() const { return crews_; }
     RuleCurve* restChart() const { return rest_; }
 
-    // "Пары am1-ma3 и am1-ma2 обе закреплены за рейсом am1", ...
-    static QString conflictText(const planner::RuleConflict& conflict);
+    // Start's total for the timetable shown, when its results are current; the chosen variant
+    // is told against it.
+    void setStartTotal(std::optional<std::int64_t> total);
+    QListWidget* chosenList() const { return chosen_; }
 
 signals:
     void variantChosen();
@@ -84,6 +86,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "пары … и … обе закрепляют рейс …", naming flights as the panel does.
+    QString conflictText(const planner::RuleConflict& conflict) const;
+    QString pairText(const planner::Pair& pair) const;
+    // The chosen variant whole: its total against Start's, then each crew's flights, base and wait.
+    void showChosen();
     void liftChosenRule();
     void liftAllRules();
     // Lists the rules, each marked where `departures` has no such flight.
@@ -91,6 +98,7 @@ private:
 
     QLabel* summary_;
     QListWidget* variants_;
+    QListWidget* chosen_;
     QListWidget* rules_;
     QPushButton* clearRules_;
     QCheckBox* showPrices_;
@@ -100,6 +108,8 @@ private:
     std::optional<planner::PairPrices> prices_;
     std::optional<std::int64_t> free_;
     QString conflict_;
+    std::optional<planner::Departures> departures_; // of the figures shown
+    std::optional<std::int64_t> startTotal_;
     std::vector<std::string> pinned_; // as the timetable carries them, out-of-range ones too
     std::vector<std::string> forbidden_;
 };

@@ -452,7 +452,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     QTableWidget* table = panel->whatIfTable();
     panel->waitForWork(); // the table is worked out in the background
     ASSERT_EQ(table->rowCount(), 10); // ma1..ma5, am1..am5
-    ASSERT_EQ(table->columnCount(), 4 + 25); // lock, departure, stable range, the day, shifts
+    ASSERT_EQ(table->columnCount(), PlannerPanel::FirstShiftColumn + 25); // lock, stable range, the day, shifts
 
     // The day curves arrive from the background and agree with the table at its shifts.
     panel->waitForWork();
@@ -461,18 +461,21 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     EXPECT_EQ(panel->dayCurves()[0].totals[720 - 60], 1710); // the table's -300 at -60
     // One stable range a flight, the whole day's, marked where it reaches past the table.
     const planner::DayCurve& first = panel->dayCurves()[0];
-    EXPECT_TRUE(table->item(0, 2)->text().startsWith(QStringLiteral("%1..%2").arg(first.stableLow).arg(first.stableHigh)));
-    EXPECT_EQ(table->item(0, 2)->text().endsWith(QString::fromUtf8("↔")), first.stableLow < -60 || first.stableHigh > 60);
-    EXPECT_TRUE(table->item(0, 3)->data(Qt::AccessibleTextRole).toString().startsWith(QString::fromUtf8("за сутки")));
-    EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("1 Мехико→Аккапулько"));
-    EXPECT_EQ(table->verticalHeaderItem(5)->text(), QString::fromUtf8("a Аккапулько→Мехико"));
-    EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // no shift, no difference
+    const QTableWidgetItem* stable = table->item(0, PlannerPanel::StableColumn);
+    EXPECT_TRUE(stable->text().startsWith(QStringLiteral("%1..%2").arg(first.stableLow).arg(first.stableHigh)));
+    EXPECT_EQ(stable->text().endsWith(QString::fromUtf8("↔")), first.stableLow < -60 || first.stableHigh > 60);
+    EXPECT_TRUE(table->item(0, PlannerPanel::CurveColumn)->data(Qt::AccessibleTextRole).toString().startsWith(QString::fromUtf8("за сутки")));
+    // Flights by the city they leave, their departure and the timetable grid's label.
+    EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("Мехико 6:00 (1)"));
+    EXPECT_EQ(table->verticalHeaderItem(4)->text(), QString::fromUtf8("Мехико 0:30 (+1) (5)"));
+    EXPECT_EQ(table->verticalHeaderItem(5)->text(), QString::fromUtf8("Аккапулько 5:30 (a)"));
+    EXPECT_EQ(table->item(0, PlannerPanel::FirstShiftColumn + 12)->text(), "0"); // no shift, no difference
 
     // The best single move is framed; Enter on it makes it.
     int bestRow = -1;
     int bestColumn = -1;
     for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 4; c < table->columnCount(); ++c)
+        for (int c = PlannerPanel::FirstShiftColumn; c < table->columnCount(); ++c)
             if (table->item(r, c)->data(Qt::AccessibleDescriptionRole).toString() == QString::fromUtf8("лучший одиночный сдвиг")) {
                 bestRow = r;
                 bestColumn = c;
@@ -501,7 +504,7 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     EXPECT_EQ(table->currentColumn(), bestColumn);
     clickStart();
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).toInt(), 2010 + saving);
-    EXPECT_EQ(table->item(0, 4 + 12)->text(), "0"); // the panel follows the new timetable
+    EXPECT_EQ(table->item(0, PlannerPanel::FirstShiftColumn + 12)->text(), "0"); // the panel follows the new timetable
     Undo->trigger();
     panel->waitForWork();
     EXPECT_EQ(GridMA->cell(0, 1) + GridAM->cell(0, 1), before);
@@ -521,6 +524,11 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     panel->waitForWork();
     auto* moves = panel->findChild<QListWidget*>("ImproveMoves");
     ASSERT_GT(moves->count(), 0);
+    // A move names its flight as the table does and reads in clock times: "Мехико 7:30 (2) → 7:00 (−30 мин)".
+    const QRegularExpression move(QString::fromUtf8("^(Мехико|Аккапулько) \\d+:\\d\\d (\\(.\\d+\\) )?\\([1-5a-e]\\) → "
+                                                    "\\d+:\\d\\d (\\(.\\d+\\) )?\\([+−]\\d+ мин\\)$"));
+    for (int i = 0; i < moves->count(); ++i)
+        EXPECT_TRUE(move.match(moves->item(i)->text()).hasMatch()) << moves->item(i)->text().toStdString();
     QPushButton* apply = nullptr;
     for (QPushButton* button : panel->findChildren<QPushButton*>())
         if (button->text() == "Apply")

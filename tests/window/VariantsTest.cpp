@@ -62,7 +62,7 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     EXPECT_FALSE(tabs->currentWidget()->accessibleName().isEmpty());
     ASSERT_EQ(list->count(), 1 + VariantsTab::Shown);
     EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Результаты Start"));
-    EXPECT_TRUE(list->item(1)->text().startsWith(QString::fromUtf8("1. 2010 мин (+0): am1-ma4 am2-ma5 am3-ma1 am4-ma2 am5-ma3")));
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("1. 2010 мин (+0)"));
     EXPECT_TRUE(list->item(2)->text().startsWith(QString::fromUtf8("2. 2130 мин (+120)")));
     EXPECT_NE(variants->findChild<QLabel*>("VariantsSummary")->text().indexOf(QString::fromUtf8("сочетаний с ним: 1")), -1);
 
@@ -82,11 +82,22 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     EXPECT_TRUE(form.rotationChart()->data().total.contains(QString::fromUtf8("вариант 2, на 120 мин больше лучшего")));
     EXPECT_EQ(form.rotationChart()->windowTitle(), QString::fromUtf8("График смен — вариант 2"));
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).trimmed().toInt(), 2010) << "Start's total stays";
+    // The variant is shown whole beside the list, and named over the matrix.
+    QListWidget* chosen = variants->chosenList();
+    ASSERT_EQ(chosen->count(), 1 + 5);
+    EXPECT_EQ(chosen->item(0)->text(), QString::fromUtf8("Вариант 2: 2130 мин, на 120 мин больше, чем у Start (2010 мин)"));
+    EXPECT_EQ(chosen->item(1)->text(),
+              QString::fromUtf8("Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (a), ожидание 270 мин"));
+    auto* shown = form.findChild<QLabel*>("VariantShown");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->text().startsWith(QString::fromUtf8("вариант 2")));
 
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(markedColumns(), start);
     EXPECT_EQ(form.rotationChart()->windowTitle(), QString::fromUtf8("График смен"));
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(chosen->item(0)->text(), QString::fromUtf8("Результаты Start: 2010 мин — пары в таблице пар"));
     // Escape on the matrix goes back too.
     list->setCurrentRow(3);
     onMatrixCell(1, 1);
@@ -106,7 +117,8 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     settle();
     EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("закреплённая пара")));
     // The status line tells what happened, until the next change: an undo takes it away.
-    EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("Пара am1-ma"))) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("Пара Мехико "))) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8(" + Аккапулько 5:30 (a)")));
     EXPECT_TRUE(statusLine()->text().endsWith(QString::fromUtf8(" закреплена")));
     Undo->trigger();
     settle();
@@ -120,9 +132,15 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     EXPECT_TRUE(form.planner()->findChild<QLabel*>("PlannerSummary")->text().contains(QString::fromUtf8("правила не учитываются")));
     QListWidget* rules = variants->rulesList();
     ASSERT_EQ(rules->count(), 1);
-    EXPECT_TRUE(rules->item(0)->text().startsWith(QString::fromUtf8("Закреплена am1-ma")));
+    EXPECT_TRUE(rules->item(0)->text().startsWith(QString::fromUtf8("Закреплена Мехико ")));
     // The best pairing now holds the pin.
-    EXPECT_TRUE(variants->variantsList()->item(1)->text().contains(rules->item(0)->text().section(' ', 1, 1)));
+    const QStringList pinnedFlights = rules->item(0)->text().section(' ', 1).split(QStringLiteral(" + "));
+    ASSERT_EQ(pinnedFlights.size(), 2);
+    variants->variantsList()->setCurrentRow(1);
+    const QListWidget* chosen = variants->chosenList();
+    EXPECT_EQ(chosen->findItems(pinnedFlights[0], Qt::MatchContains), chosen->findItems(pinnedFlights[1], Qt::MatchContains));
+    EXPECT_EQ(chosen->findItems(pinnedFlights[0], Qt::MatchContains).size(), 1);
+    variants->variantsList()->setCurrentRow(0);
     EXPECT_TRUE(form.isWindowModified());
 
     onMatrixCell(start[1], 2);
@@ -135,7 +153,7 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     onMatrixCell(start[0], 1);
     QTest::keyClick(GridTW, Qt::Key_K, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("обе закрепляют рейс am1"))) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8("обе закрепляют рейс Аккапулько 5:30 (a)"))) << statusLine()->text().toStdString();
     EXPECT_FALSE(variants->conflict().isEmpty());
     EXPECT_EQ(variants->variantsList()->count(), 1); // only Start's results to show
     Undo->trigger();

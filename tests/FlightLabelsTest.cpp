@@ -1,0 +1,90 @@
+#include "planner/FlightLabels.h"
+
+#include "pairing/Rotations.h"
+#include "pairing/StartRun.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+
+using namespace planner;
+using pairing::Direction;
+
+namespace {
+
+// The default timetable: Mexico City 6, 7.5, 11.5, 19, 24.5; Acapulco 5.5, 9, 15, 18.5, 24.
+Departures defaultDepartures()
+{
+    return {5, {360, 450, 690, 1140, 1470}, {330, 540, 900, 1110, 1440}};
+}
+
+TEST(FlightLabels, ClockTimesCarryTheirDay)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {590, "9:50"},        {0, "0:00"},           {1439, "23:59"},      {1440 + 330, "5:30 (+1)"},
+        {-30, "23:30 (−1)"},  {-1440, "0:00 (−1)"},  {-1441, "23:59 (−2)"}, {3 * 1440 + 120, "2:00 (+3)"},
+    };
+    for (const auto& [minute, text] : cases)
+        EXPECT_EQ(clockWithDay(minute), text) << minute;
+    EXPECT_EQ(shiftText(-5), "−5 мин");
+    EXPECT_EQ(shiftText(30), "+30 мин");
+    EXPECT_EQ(shiftText(0), "0 мин");
+}
+
+TEST(FlightLabels, FlightsAndPairsByCityTimeAndGridLabel)
+{
+    const Departures departures = defaultDepartures();
+    EXPECT_EQ(flightLabel(departures, {Direction::MexicoAcapulco, 2}), "Мехико 11:30 (3)");
+    EXPECT_EQ(flightLabel(departures, {Direction::AcapulcoMexico, 1}), "Аккапулько 9:00 (b)");
+    EXPECT_EQ(flightLabel(departures, {Direction::MexicoAcapulco, 4}), "Мехико 0:30 (+1) (5)");
+    EXPECT_EQ(pairLabel(departures, {1, 3}), "Мехико 19:00 (4) + Аккапулько 9:00 (b)");
+    EXPECT_EQ(storedPairLabel(departures, "am2-ma4"), "Мехико 19:00 (4) + Аккапулько 9:00 (b)");
+    EXPECT_EQ(storedPairLabel(departures, "am2-ma9"), "am2-ma9"); // no such flight: kept as stored
+}
+
+// Each crew's base and wait are the pairs grid's: the Start run's own rotations agree with the
+// planner's crews for Start's pairing, on a timetable already in departure order.
+TEST(FlightLabels, CrewsAgreeWithTheStartRunsRotations)
+{
+    const Departures departures = defaultDepartures();
+    pairing::RunState state;
+    const auto outcome = pairing::computeRun(state, 5, {"6", "7.5", "11.5", "19", "24.5"}, {"5.5", "9", "15", "18.5", "24"}, ".");
+    const auto& summary = std::get<pairing::RunSummary>(outcome);
+    RankedPairing start;
+    for (const pairing::Rotation& rotation : pairing::chosenRotations(summary, state))
+        start.mexicoOf[static_cast<std::size_t>(rotation.row)] = rotation.mexicoFlight;
+    const std::vector<Crew> crews = crewsOf(departures, start);
+    ASSERT_EQ(crews.size(), 5u);
+    for (const pairing::Rotation& rotation : pairing::chosenRotations(summary, state)) {
+        const Crew& crew = crews[static_cast<std::size_t>(rotation.row)];
+        EXPECT_EQ(crew.pair, (Pair{rotation.row, rotation.mexicoFlight}));
+        EXPECT_EQ(crew.basedInMexico, rotation.basedInMexico) << rotation.row;
+        EXPECT_EQ(crew.wait, rotation.wait) << rotation.row;
+    }
+    EXPECT_EQ(crewText(departures, crews[0]).rfind("Экипаж из ", 0), 0u);
+}
+
+// On timetables out of departure order, every ranked pairing's crews add up to its total.
+TEST(FlightLabels, CrewsAddUpToEachRankedTotal)
+{
+    std::mt19937 random(2026);
+    for (int trial = 0; trial < 40; ++trial) {
+        Departures departures;
+        departures.count = 2 + trial % 14;
+        for (int i = 0; i < departures.count; ++i) {
+            departures.ma[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random() % 288) * 5;
+            departures.am[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random() % 288) * 5;
+        }
+        const auto ranked = alternatives(departures, {}, 5);
+        ASSERT_TRUE(std::holds_alternative<Alternatives>(ranked));
+        for (const RankedPairing& pairing : std::get<Alternatives>(ranked).pairings) {
+            const std::vector<Crew> crews = crewsOf(departures, pairing);
+            const std::int64_t sum = std::accumulate(crews.begin(), crews.end(), std::int64_t{0},
+                                                     [](std::int64_t total, const Crew& crew) { return total + crew.wait; });
+            EXPECT_EQ(sum, pairing.total) << "trial " << trial;
+        }
+    }
+}
+
+} // namespace
