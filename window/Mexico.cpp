@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -308,7 +309,8 @@ void TForm1::openPlanner()
         planner_ = new PlannerPanel({[this] { return typedTimetable(); }, [this] { return decimalSeparator(); },
                                      [this](const pairing::TypedTimetable& typed, const QString& what) {
                                          history_->replace(typed, what);
-                                     }},
+                                     },
+                                     [this] { return files_->currentFile(); }},
                                     this);
         addDockWidget(Qt::RightDockWidgetArea, planner_);
         // It follows every change to the timetables, undo and redo included.
@@ -331,6 +333,8 @@ void TForm1::openPlanner()
             }
         });
         connect(variants, &VariantsTab::rulesEdited, this, &TForm1::setRules);
+        connect(variants, &VariantsTab::pictureSaved, this,
+                [this](const QString& path) { statusLine_->say(QString::fromUtf8("График сохранён: %1").arg(QDir::toNativeSeparators(path))); });
         connect(planner_, &QDockWidget::visibilityChanged, this, &TForm1::showMatrixMarks);
     }
     const bool opening = !planner_->isVisible();

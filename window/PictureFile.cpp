@@ -49,16 +49,20 @@ bool savePicture(const QString& path, QSizeF size, qreal scale, const QFont& fon
     return true;
 }
 
-void askAndSavePicture(QWidget* parent, const QString& title, const std::function<bool(const QString&, QString&)>& save)
+QString askAndSavePicture(QWidget* parent, const QString& title, const QString& proposedPath,
+                          const std::function<bool(const QString&, QString&)>& save)
 {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить график"), QString(),
+    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить график"), proposedPath,
                                                 QString::fromUtf8("Изображение PNG (*.png);;Рисунок SVG (*.svg)"), &filter);
     if (path.isEmpty())
-        return;
+        return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
     QString error;
-    if (!save(path, error))
+    if (!save(path, error)) {
         QMessageBox::warning(parent, title, QString::fromUtf8("Не удалось сохранить «%1»: %2").arg(path, error));
+        return {};
+    }
+    return path;
 }

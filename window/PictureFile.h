@@ -16,6 +16,8 @@ class QWidget;
 bool savePicture(const QString& path, QSizeF size, qreal scale, const QFont& font, const QString& title,
                  const std::function<void(QPainter&, const QRectF&)>& paint, QString& error);
 
-// Asks where to save a picture (PNG or SVG, the ending added from the chosen type), saves it with
-// `save` and tells a failure in a message box titled `title`.
-void askAndSavePicture(QWidget* parent, const QString& title, const std::function<bool(const QString&, QString&)>& save);
+// Asks where to save a picture (PNG or SVG, the ending added from the chosen type), proposing
+// `proposedPath` (none when empty), saves it with `save` and tells a failure in a message box
+// titled `title`. Returns the path written, or empty when cancelled or failed.
+QString askAndSavePicture(QWidget* parent, const QString& title, const QString& proposedPath,
+                          const std::function<bool(const QString&, QString&)>& save);

@@ -207,6 +207,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     variantsArea->setWidgetResizable(true);
     variantsArea->setFrameShape(QFrame::NoFrame);
     variants_ = new VariantsTab(variantsArea);
+    variants_->setTimetableFile(window_.timetableFile);
     variantsArea->setWidget(variants_);
     tabs_->addTab(variantsArea, QString::fromUtf8("В&арианты"));
     content->setAccessibleName(QString::fromUtf8("Сдвиги"));

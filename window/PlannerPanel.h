@@ -42,6 +42,7 @@ public:
         std::function<pairing::TypedTimetable()> timetable; // as typed now
         std::function<std::string()> decimalSeparator;
         std::function<void(const pairing::TypedTimetable&, const QString&)> apply; // one step of undo
+        std::function<QString()> timetableFile; // empty before one is opened or saved
     };
     PlannerPanel(Window window, QWidget* parent);
     ~PlannerPanel() override;

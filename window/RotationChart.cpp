@@ -250,5 +250,5 @@ bool RotationChart::saveTo(const QString& path, QString& error) const
 
 void RotationChart::saveAs()
 {
-    askAndSavePicture(this, windowTitle(), [this](const QString& path, QString& error) { return saveTo(path, error); });
+    askAndSavePicture(this, windowTitle(), QString(), [this](const QString& path, QString& error) { return saveTo(path, error); });
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QFontMetricsF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -33,6 +37,26 @@ struct CurveData {
     QString described() const;
 };
 
+// Where the chart's parts go in `area`: the title (wrapped to as many lines as it needs), the
+// plot below it clear of the top total's label, and the labels of both axes at round values
+// spaced to be read. Without any total, only the title, plot and axis are set.
+struct CurveLayout {
+    QRectF title;
+    QRectF plot;
+    QRectF axis; // the values' labels, then the axis caption
+    std::optional<std::int64_t> least;
+    std::optional<std::int64_t> most;
+    double floor = 0; // the total at the plot's bottom
+    int firstX = 0;
+    int valueCount = 1;
+    std::vector<std::pair<QRectF, QString>> totalLabels; // up the left side
+    std::vector<std::pair<QRectF, QString>> valueLabels; // along the bottom
+
+    double y(double total) const { return plot.bottom() - plot.height() * (total - floor) / (static_cast<double>(*most) - floor); }
+    double x(double value) const { return plot.left() + plot.width() * (value - firstX) / valueCount; }
+};
+CurveLayout layOutCurve(const QRectF& area, const QFontMetricsF& metrics, const CurveData& data);
+
 // Draws the chart into `area` of any paint device.
 void paintCurve(QPainter& painter, const QRectF& area, const CurveData& data);
 
@@ -46,9 +70,15 @@ public:
     void setData(CurveData data);
     const CurveData& data() const { return data_; }
     bool saveTo(const QString& path, QString& error) const;
+    // Where Save as proposes to put the picture, asked each time it opens.
+    void setProposedPath(std::function<QString()> proposedPath) { proposedPath_ = std::move(proposedPath); }
 
 public slots:
     void saveAs();
+
+signals:
+    // The picture was written to `path`.
+    void saved(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,4 +86,5 @@ protected:
 
 private:
     CurveData data_;
+    std::function<QString()> proposedPath_;
 };

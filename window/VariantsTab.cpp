@@ -3,6 +3,8 @@
 #include "planner/FlightLabels.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,6 +114,7 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
     rest_ = new RuleCurve(this);
     rest_->setObjectName(QStringLiteral("RestSweepChart"));
     for (RuleCurve* chart : {crews_, rest_}) {
+        connect(chart, &RuleCurve::saved, this, &VariantsTab::pictureSaved);
         auto* column = new QVBoxLayout;
         column->addWidget(chart, 1);
         auto* save = new QPushButton(QString::fromUtf8("Сохранить график…"), this);
@@ -135,6 +138,19 @@ const planner::RankedPairing* VariantsTab::chosenVariant() const
 int VariantsTab::chosenNumber() const
 {
     return std::max(0, variants_->currentRow());
+}
+
+void VariantsTab::setTimetableFile(std::function<QString()> timetableFile)
+{
+    // "рейсы.mexico" proposes "рейсы-экипажи.png" beside it; an unsaved timetable "расписание-экипажи.png".
+    for (const auto& [chart, curve] : {std::pair{crews_, "экипажи"}, std::pair{rest_, "стоянка"}})
+        chart->setProposedPath([timetableFile, curve = QString::fromUtf8(curve)] {
+            const QString file = timetableFile();
+            if (file.isEmpty())
+                return QString::fromUtf8("расписание-") + curve + QStringLiteral(".png");
+            const QFileInfo info(file);
+            return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + curve + QStringLiteral(".png"));
+        });
 }
 
 void VariantsTab::setStartTotal(std::optional<std::int64_t> total)

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <variant>
 #include <string>
@@ -73,9 +74,14 @@ public:
     // is told against it.
     void setStartTotal(std::optional<std::int64_t> total);
     QListWidget* chosenList() const { return chosen_; }
+    // The timetable's file (empty before one is opened or saved), whose name the charts'
+    // pictures are proposed under.
+    void setTimetableFile(std::function<QString()> timetableFile);
 
 signals:
     void variantChosen();
+    // A chart's picture was written to `path`.
+    void pictureSaved(const QString& path);
     void pricesToggled();
     // The figures of a timetable are shown: its variants, or the conflict of its rules.
     void figuresShown();

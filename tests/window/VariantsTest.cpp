@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -246,6 +247,48 @@ TEST_F(VariantsTest, RuleChartsShowAndSave)
         for (const char* name : {"chart.png", "chart.svg"}) {
             ASSERT_TRUE(chart->saveTo(folder.filePath(name), error)) << error.toStdString();
             EXPECT_GT(QFileInfo(folder.filePath(name)).size(), 100);
+        }
+
+    // Save as proposes a name from the timetable's file and the chart, and the status line says
+    // where the picture went.
+    ASSERT_TRUE(form.files().saveFile(folder.filePath("work.csv")));
+    QString offered;
+    QTimer::singleShot(0, &form, [&] {
+        for (int tries = 0; tries < 100 && !QApplication::activeModalWidget(); ++tries)
+            QTest::qWait(10);
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->selectedFiles().value(0);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    variants->crewsChart()->saveAs();
+    EXPECT_EQ(QFileInfo(offered).fileName(), QString::fromUtf8("work-экипажи.png"));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromUtf8("work-экипажи.png"))));
+    EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("График сохранён: ")));
+    EXPECT_TRUE(statusLine()->text().endsWith(QString::fromUtf8("work-экипажи.png")));
+}
+
+// The charts' titles stay clear of the totals' labels, and both axes carry several round values
+// whose labels do not overlap, at the panel's size and at the chart's smallest.
+TEST_F(VariantsTest, RuleChartsKeepTheirLabelsApart)
+{
+    const auto apart = [](const std::vector<std::pair<QRectF, QString>>& labels) {
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            if (labels[i - 1].first.intersects(labels[i].first))
+                return false;
+        return true;
+    };
+    for (RuleCurve* chart : {variants->crewsChart(), variants->restChart()})
+        for (const QSize size : {chart->size(), chart->minimumSize()}) {
+            const CurveLayout layout = layOutCurve(QRectF(QPointF(0, 0), size), QFontMetricsF(chart->font()), chart->data());
+            SCOPED_TRACE(chart->data().title.toStdString() + " at " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()));
+            EXPECT_GE(layout.totalLabels.size(), 2u);
+            EXPECT_GE(layout.valueLabels.size(), 3u);
+            for (const auto& [box, text] : layout.totalLabels)
+                EXPECT_FALSE(box.intersects(layout.title)) << text.toStdString();
+            EXPECT_TRUE(apart(layout.totalLabels));
+            EXPECT_TRUE(apart(layout.valueLabels));
         }
 }
 
