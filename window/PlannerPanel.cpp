@@ -547,8 +547,11 @@ void PlannerPanel::improve()
         progress_->setMinimumDuration(0);
         progress_->setAccessibleName(QString::fromUtf8("Ход поиска лучшего расписания"));
         connect(progress_, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
+        // The ticks hold their own dialog: the panel lets go of it when the search ends, and a
+        // tick already due before it is deleted still finds it.
         auto* ticks = new QTimer(progress_);
-        connect(ticks, &QTimer::timeout, progress_, [this, done] { progress_->setValue(static_cast<int>(done->load() * 1000)); });
+        connect(ticks, &QTimer::timeout, progress_,
+                [dialog = progress_, done] { dialog->setValue(static_cast<int>(done->load() * 1000)); });
         ticks->start(50);
         progress_->show();
     });

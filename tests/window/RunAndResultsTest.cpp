@@ -561,8 +561,15 @@ TEST_F(WindowTest, PlannerPanelMovesAndImproves)
     for (int tries = 0; tries < 200 && !(progress = panel->findChild<QProgressDialog*>()); ++tries)
         QTest::qWait(10);
     ASSERT_TRUE(progress);
+    std::vector<QPointer<QTimer>> timers; // its own, and the ticks that move it on
+    for (QTimer* timer : progress->findChildren<QTimer*>())
+        timers.emplace_back(timer);
     emit progress->canceled(); // as its Cancel button does
     panel->waitForWork();
+    // The dialog is deleted at the event loop's next turn; a tick due before then finds it still.
+    for (const QPointer<QTimer>& timer : timers)
+        if (timer)
+            QMetaObject::invokeMethod(timer, "timeout");
     const QString summary = panel->findChild<QLabel*>("ImproveSummary")->text();
     EXPECT_TRUE(summary.contains(QString::fromUtf8("поиск прерван"))) << summary.toStdString();
     EXPECT_TRUE(improve->isEnabled());
