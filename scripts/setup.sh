@@ -18,6 +18,7 @@ packages=(
   clang libclang-rt-14-dev       # libFuzzer and its sanitizer runtimes: the fuzz targets
   xvfb xauth x11-utils xdotool xclip  # a real X server, keys and clipboard for the window smoke test
   poppler-utils                  # pdftotext: the test of the printed page
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0  # a screen-reader client (AT-SPI) reading the window in the monkey run
   dpkg-dev help2man desktop-file-utils appstream lintian  # packages, manual pages and their checks
   bash-completion pkg-config     # where the command line's bash completion is installed
   qt6-translations-l10n          # Qt's own texts (OK, edit menus) in the system language

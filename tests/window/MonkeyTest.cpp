@@ -30,7 +30,8 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
         });
-        poll_.start(5);
+        // Beside an outside reader (not offscreen), less often: both are served by the one thread.
+        poll_.start(QGuiApplication::platformName() == QLatin1String("offscreen") ? 5 : 100);
     }
     void TearDown() override
     {
@@ -164,7 +165,7 @@ TEST_F(MonkeyTest, ReportedCrashSequence)
 }
 
 // Random actions around that sequence, from a fixed seed so that a failure repeats; the steps
-// are MEXICO_MONKEY_STEPS (default 150).
+// are MEXICO_MONKEY_STEPS (default 150) and the seed MEXICO_MONKEY_SEED.
 TEST_F(MonkeyTest, RandomActionsAroundThePlanner)
 {
     const int steps = qEnvironmentVariableIsSet("MEXICO_MONKEY_STEPS") ? qEnvironmentVariableIntValue("MEXICO_MONKEY_STEPS") : 150;
@@ -237,9 +238,11 @@ TEST_F(MonkeyTest, RandomActionsAroundThePlanner)
         },
         [&] { Load->trigger(); },
     };
+    // An outside reader is served only while events are: MEXICO_MONKEY_PAUSE_MS gives it time.
+    const int rest = qEnvironmentVariableIntValue("MEXICO_MONKEY_PAUSE_MS");
     for (int step = 0; step < steps; ++step) {
         actions[static_cast<std::size_t>(below(static_cast<int>(actions.size())))]();
-        pause(below(4) == 0 ? below(40) : 0);
+        pause(rest + (below(4) == 0 ? below(40) : 0));
     }
     finishSearch();
     EXPECT_GT(read_, 0u);
