@@ -1,5 +1,6 @@
 // The planner on fifteen-flight timetables, each family over 200 distinct realistic ones: the
-// whole-day curves of all 30 flights (30 × 1,441 totals), beside the same number of whole runs
+// whole-day curves of all 30 flights (30 × 1,441 totals), alone and with each flight's stable
+// range as the window shows them, beside the same number of whole runs
 // through the batch path (on the first 20 of them: they take minutes); the default what-if
 // table (30 × 25 with the stable ranges); and Improve with a window of 60 and a step of 5.
 // The choices among pairings on the same timetables: the ten best pairings with the count of
@@ -62,6 +63,17 @@ void wholeDayCurves(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FamilySize);
 }
 BENCHMARK(wholeDayCurves)->Name("WholeDayCurves15")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the window shows: the curves and each flight's whole-day stable range.
+void wholeDayWithStableRanges(benchmark::State& state)
+{
+    const auto timetables = family();
+    for (auto _ : state)
+        for (const planner::Departures& d : timetables)
+            benchmark::DoNotOptimize(planner::wholeDay(d));
+    state.SetItemsProcessed(state.iterations() * FamilySize);
+}
+BENCHMARK(wholeDayWithStableRanges)->Name("WholeDay15")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the same timetables moved the same way, each a whole run through the batch path.
 void wholeDayThroughBatch(benchmark::State& state)

@@ -9,6 +9,9 @@
 #include "pairing/WaitMatrices.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
+#include <tuple>
 #include <cassert>
 #include <cstdlib>
 #include <limits>
@@ -148,8 +151,8 @@ public:
     std::int64_t total() const { return total_; }
     const pairing::WaitTable& costs() const { return costs_; }
 
-    // The optimal total of `costs`, which equal this one's but in row `changed`.
-    std::int64_t withRowChanged(const pairing::WaitTable& costs, int changed) const
+    // The optimal total of this one's costs with row `changed` replaced by `row`.
+    std::int64_t withRowChanged(const std::array<std::int32_t, MaxFlights>& row, int changed) const
     {
         constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
         std::array<int, MaxFlights> colOf = colOf_;
@@ -157,10 +160,15 @@ public:
         const std::int64_t uChanged = [&] {
             std::int64_t least = unreached;
             for (int c = 0; c < n_; ++c)
-                least = std::min(least, costs[changed][c] - v_[c]);
+                least = std::min(least, row[c] - v_[c]);
             return least;
         }();
-        const auto reduced = [&](int r, int c) { return costs[r][c] - (r == changed ? uChanged : u_[r]) - v_[c]; };
+        // Most moves keep the changed row's column tight: the pairing stands, and only its cost moves.
+        const int matched = colOf_[changed];
+        if (row[matched] - v_[matched] == uChanged)
+            return total_ - costs_[changed][matched] + row[matched];
+        const auto cost = [&](int r, int c) -> std::int64_t { return r == changed ? row[c] : costs_[r][c]; };
+        const auto reduced = [&](int r, int c) { return cost(r, c) - (r == changed ? uChanged : u_[r]) - v_[c]; };
         rowOf[colOf[changed]] = -1; // the one free column the path must reach
         std::array<std::int64_t, MaxFlights> distance;
         std::array<int, MaxFlights> from;
@@ -200,7 +208,7 @@ public:
         }
         std::int64_t total = 0;
         for (int r = 0; r < n_; ++r)
-            total += costs[r][colOf[r]];
+            total += cost(r, colOf[r]);
         return total;
     }
 
@@ -214,17 +222,32 @@ private:
     std::array<int, MaxFlights> rowOf_{};
 };
 
+// The planner's total of a moved timetable, and the total of one pairing held fixed (by column as
+// typed) on it; nothing where the Start run refuses the timetable or the pairing needs a pair no
+// crew can fly.
+struct MovedTotal {
+    std::optional<std::int64_t> best;
+    std::optional<std::int64_t> kept;
+};
+
+std::optional<std::int64_t> admissibleTotal(std::int64_t total)
+{
+    return total < Forbidden ? std::optional<std::int64_t>(total) : std::nullopt;
+}
+
 // Solves timetables that differ from a base one in one flight's departure, from the base's
 // optimum. A move that keeps the departure order and the start of every row (the Start run's
 // alignment of the day-after-day list) changes only the moved flight's cells: its row, for an
 // Acapulco flight; for a Mexico City flight one cell in each row, a single column when every
 // row starts at the first column. Those cells are worked out alone, in O(n), and a single
 // changed row or column is mended by one augmenting path (columns through the transposed
-// problem), O(n^2). Other moves are the caller's to solve, from a new base.
+// problem), O(n^2); the fixed pairing's total changes by its cells among them. Other moves are
+// the caller's to solve, from a new base.
 class MovedSolver {
 public:
-    // A base for moves of flights of `direction`.
-    MovedSolver(const Departures& departures, Direction direction) : departures_(departures), n_(departures.count)
+    // A base for moves of flights of `direction`; `kept`, when given, is the pairing held fixed.
+    MovedSolver(const Departures& departures, Direction direction, const std::array<int, MaxFlights>* kept)
+        : departures_(departures), n_(departures.count)
     {
         const std::optional<Matrix> matrix = matrixOf(departures);
         if (!matrix)
@@ -235,6 +258,16 @@ public:
             byRows_.emplace(costs_, n_);
         else
             byColumns_.emplace(transposed(costs_, n_), n_);
+        if (kept) {
+            keptColumn_.emplace();
+            keptTotal_ = 0;
+            for (int am = 0; am < n_; ++am) {
+                const int row = matrix->order.placeAM[am];
+                const int column = matrixColumn(*matrix, (*kept)[am], n_);
+                (*keptColumn_)[row] = column;
+                keptTotal_ += costs_[row][column];
+            }
+        }
         const pairing::Timetable& t = base_->order.timetable;
         for (int r = 0; r < n_; ++r) {
             ready_[r] = std::int64_t(t.DeparturesAM[r]) + pairing::FlightTime;
@@ -257,30 +290,35 @@ public:
         }
         // The base has a matrix, so its first row has a start.
         starts_ = *chain(best_);
+        for (int r = 0; r < n_; ++r) {
+            startFlight_[r] = static_cast<int>(starts_[r] % n_);
+            startDay_[r] = starts_[r] / n_;
+        }
     }
 
-    // The planner's total of the base timetable.
-    std::optional<std::int64_t> baseTotal() const
+    // The totals of the base timetable.
+    MovedTotal baseTotals() const
     {
         if (!base_)
-            return std::nullopt;
-        const std::int64_t total = (byRows_ ? byRows_ : byColumns_)->total();
-        return total < Forbidden ? std::optional<std::int64_t>(total) : std::nullopt;
+            return {};
+        return {admissibleTotal((byRows_ ? byRows_ : byColumns_)->total()), keptOf(keptTotal_)};
     }
 
-    // The planner's total with `flight` leaving at `departure` instead, when the move keeps the
-    // order and every row's start; nothing when it does not, and the caller solves afresh.
-    std::optional<std::optional<std::int64_t>> movedTotal(const Flight& flight, std::int32_t departure) const
+    // The totals with `flight` leaving at `departure` instead, when the move keeps the order and
+    // every row's start; nothing when it does not, and the caller solves afresh.
+    std::optional<MovedTotal> movedTotals(const Flight& flight, std::int32_t departure) const
     {
-        if (!base_)
+        if (!base_ || std::abs(departure) > pairing::MaxAbsMinutes)
             return std::nullopt;
-        const std::optional<std::int64_t> total = mendedMove(flight, departure);
-        if (!total)
-            return std::nullopt;
-        return *total < Forbidden ? std::optional<std::int64_t>(*total) : std::nullopt;
+        return flight.direction == Direction::MexicoAcapulco ? mexicoMoved(flight, departure) : acapulcoMoved(flight, departure);
     }
 
 private:
+    std::optional<std::int64_t> keptOf(std::int64_t total) const
+    {
+        return keptColumn_ ? admissibleTotal(total) : std::nullopt;
+    }
+
     // The position of sorted Mexico City flight `s`, leaving at `departure`, that is admissible
     // after `ready`, or -1 (as the Start run finds it).
     std::int64_t candidate(std::int64_t departure, int s, std::int64_t ready) const
@@ -324,51 +362,66 @@ private:
         return wait == 0 ? Forbidden : wait;
     }
 
-    // The Mexico City departure at a position of the day-after-day list, with `s` leaving at
-    // `departure` instead.
-    std::int64_t departureAt(std::int64_t position, int s, std::int64_t departure) const
+    // The Mexico City departure `c` places after row `r`'s start in the day-after-day list, with
+    // `s` leaving at `departure` instead. Positions are kept as a flight and a day, so that no
+    // division runs here: this is the innermost work of every move.
+    std::int64_t departureAfter(int r, int c, int s, std::int64_t departure) const
     {
-        const int flight = static_cast<int>(position % n_);
+        int flight = startFlight_[r] + c;
+        std::int64_t day = startDay_[r];
+        if (flight >= n_) {
+            flight -= n_;
+            ++day;
+        }
         const std::int64_t minutes = flight == s ? departure : base_->order.timetable.DeparturesMA[flight];
-        return minutes + pairing::MinutesPerDay * (position / n_);
+        return minutes + pairing::MinutesPerDay * day;
     }
 
-    // The optimal total after the move, when it keeps the order and every row's start; else
-    // nothing, and the caller solves afresh.
-    std::optional<std::int64_t> mendedMove(const Flight& flight, std::int32_t departure) const
+    // Whether `departure` keeps sorted flight `s` between its neighbours (else the whole matrix may move).
+    bool keepsOrder(const std::array<std::int32_t, MaxFlights>& sorted, int s, std::int32_t departure) const
     {
-        if (std::abs(departure) > pairing::MaxAbsMinutes)
-            return std::nullopt;
+        return (s == 0 || sorted[s - 1] < departure) && (s + 1 >= n_ || sorted[s + 1] > departure);
+    }
+
+    // An Acapulco flight: its row's start must stay; then only its row changes.
+    std::optional<MovedTotal> acapulcoMoved(const Flight& flight, std::int32_t departure) const
+    {
         const Ordered& order = base_->order;
-        const bool mexico = flight.direction == Direction::MexicoAcapulco;
-        const int s = mexico ? order.placeMA[flight.column] : order.placeAM[flight.column];
-        const auto& sorted = mexico ? order.timetable.DeparturesMA : order.timetable.DeparturesAM;
-        if ((s > 0 && sorted[s - 1] >= departure) || (s + 1 < n_ && sorted[s + 1] <= departure))
-            return std::nullopt; // the order may change: the whole matrix may move
-        const std::int64_t last = starts_[n_ - 1]; // the first column once every row is placed
-        pairing::WaitTable costs = costs_;
-        if (!mexico) {
-            // An Acapulco flight: its row's start must stay; then only its row changes.
-            const std::int64_t ready = std::int64_t(departure) + pairing::FlightTime;
-            std::array<std::int64_t, MaxFlights> admissible = best_;
-            admissible[s] = -1;
-            for (int m = 0; m < n_; ++m) {
-                const std::int64_t position = candidate(order.timetable.DeparturesMA[m], m, ready);
-                if (position >= 0 && (admissible[s] < 0 || position < admissible[s]))
-                    admissible[s] = position;
-            }
-            if (chain(admissible) != std::optional(starts_))
-                return std::nullopt;
-            const std::int64_t leave = std::int64_t(departure) + pairing::MinutesPerDay;
-            for (int c = 0; c < n_; ++c) {
-                const std::int32_t inMexico = admissibleOrZero(departureAt(starts_[s] + c, -1, 0) - ready);
-                const std::int32_t inAcapulco =
-                    admissibleOrZero(leave - (departureAt(last + c, -1, 0) + pairing::FlightTime));
-                costs[s][c] = cost(inMexico, inAcapulco);
-            }
-            return byRows_->withRowChanged(costs, s);
+        const int s = order.placeAM[flight.column];
+        if (!keepsOrder(order.timetable.DeparturesAM, s, departure))
+            return std::nullopt;
+        const std::int64_t ready = std::int64_t(departure) + pairing::FlightTime;
+        std::array<std::int64_t, MaxFlights> admissible = best_;
+        admissible[s] = -1;
+        for (int m = 0; m < n_; ++m) {
+            const std::int64_t position = candidate(order.timetable.DeparturesMA[m], m, ready);
+            if (position >= 0 && (admissible[s] < 0 || position < admissible[s]))
+                admissible[s] = position;
         }
-        // A Mexico City flight: every row's start must stay; then only its cells change.
+        if (chain(admissible) != std::optional(starts_))
+            return std::nullopt;
+        const int last = n_ - 1; // the last row's start is the first column once every row is placed
+        const std::int64_t leave = std::int64_t(departure) + pairing::MinutesPerDay;
+        std::array<std::int32_t, MaxFlights> row{};
+        for (int c = 0; c < n_; ++c) {
+            const std::int32_t inMexico = admissibleOrZero(departureAfter(s, c, -1, 0) - ready);
+            const std::int32_t inAcapulco = admissibleOrZero(leave - (departureAfter(last, c, -1, 0) + pairing::FlightTime));
+            row[c] = cost(inMexico, inAcapulco);
+        }
+        std::int64_t kept = keptTotal_;
+        if (keptColumn_)
+            kept += row[(*keptColumn_)[s]] - costs_[s][(*keptColumn_)[s]];
+        return MovedTotal{admissibleTotal(byRows_->withRowChanged(row, s)), keptOf(kept)};
+    }
+
+    // A Mexico City flight: every row's start must stay; then only its cells change, one in each
+    // row, and usually all in one column.
+    std::optional<MovedTotal> mexicoMoved(const Flight& flight, std::int32_t departure) const
+    {
+        const Ordered& order = base_->order;
+        const int s = order.placeMA[flight.column];
+        if (!keepsOrder(order.timetable.DeparturesMA, s, departure))
+            return std::nullopt;
         std::array<std::int64_t, MaxFlights> admissible{};
         for (int r = 0; r < n_; ++r) {
             const std::int64_t others = bestFlight_[r] == s ? secondBest_[r] : best_[r];
@@ -377,26 +430,43 @@ private:
         }
         if (chain(admissible) != std::optional(starts_))
             return std::nullopt;
+        const int last = n_ - 1;
         const pairing::Timetable& t = order.timetable;
-        int column = -1;
+        // Each row's changed cells: where the flight stands in the row, and where it stands for
+        // the waits in Acapulco.
+        const auto placesAfter = [&](int r) { return s >= startFlight_[r] ? s - startFlight_[r] : s - startFlight_[r] + n_; };
+        std::array<std::int32_t, MaxFlights> inRowCost{}, inFirstCost{};
+        std::array<int, MaxFlights> inRow{};
+        const int inFirst = placesAfter(last);
         bool oneColumn = true;
         for (int r = 0; r < n_; ++r) {
             const std::int64_t leave = std::int64_t(t.DeparturesAM[r]) + pairing::MinutesPerDay;
-            // Where the flight stands in this row, and where it stands for the waits in Acapulco.
-            const int inRow = static_cast<int>(((s - starts_[r]) % n_ + n_) % n_);
-            const int inFirst = static_cast<int>(((s - last) % n_ + n_) % n_);
-            for (const int c : {inRow, inFirst}) {
-                const std::int32_t inMexico = admissibleOrZero(departureAt(starts_[r] + c, s, departure) - ready_[r]);
+            inRow[r] = placesAfter(r);
+            oneColumn = oneColumn && inRow[r] == inFirst;
+            for (const int c : {inRow[r], inFirst}) {
+                const std::int32_t inMexico = admissibleOrZero(departureAfter(r, c, s, departure) - ready_[r]);
                 const std::int32_t inAcapulco =
-                    admissibleOrZero(leave - (departureAt(last + c, s, departure) + pairing::FlightTime));
-                costs[r][c] = cost(inMexico, inAcapulco);
-                oneColumn = oneColumn && (column < 0 || column == c);
-                column = c;
+                    admissibleOrZero(leave - (departureAfter(last, c, s, departure) + pairing::FlightTime));
+                (c == inFirst ? inFirstCost : inRowCost)[r] = cost(inMexico, inAcapulco);
             }
         }
-        if (!oneColumn)
-            return pairing::solveAssignment(costs, n_).total;
-        return byColumns_->withRowChanged(transposed(costs, n_), column);
+        if (oneColumn) {
+            std::int64_t kept = keptTotal_;
+            for (int r = 0; r < n_; ++r)
+                if (keptColumn_ && (*keptColumn_)[r] == inFirst)
+                    kept += inFirstCost[r] - costs_[r][inFirst];
+            return MovedTotal{admissibleTotal(byColumns_->withRowChanged(inFirstCost, inFirst)), keptOf(kept)};
+        }
+        pairing::WaitTable costs = costs_;
+        for (int r = 0; r < n_; ++r) {
+            costs[r][inRow[r]] = inRowCost[r];
+            costs[r][inFirst] = inFirstCost[r];
+        }
+        std::int64_t kept = 0;
+        if (keptColumn_)
+            for (int r = 0; r < n_; ++r)
+                kept += costs[r][(*keptColumn_)[r]];
+        return MovedTotal{admissibleTotal(pairing::solveAssignment(costs, n_).total), keptOf(kept)};
     }
 
     Departures departures_;
@@ -405,12 +475,67 @@ private:
     pairing::WaitTable costs_{};
     std::optional<KeptOptimum> byRows_;
     std::optional<KeptOptimum> byColumns_;
+    std::optional<std::array<int, MaxFlights>> keptColumn_; // the fixed pairing: row -> column
+    std::int64_t keptTotal_ = 0;
     std::array<std::int64_t, MaxFlights> ready_{};
     std::array<std::int64_t, MaxFlights> best_{};
     std::array<std::int64_t, MaxFlights> secondBest_{};
     std::array<int, MaxFlights> bestFlight_{};
-    std::array<std::int64_t, MaxFlights> starts_{};
+    std::array<std::int64_t, MaxFlights> starts_{}; // each row's start: a position day * n + flight
+    std::array<int, MaxFlights> startFlight_{};
+    std::array<std::int64_t, MaxFlights> startDay_{};
 };
+
+// Both totals of every flight moved by every shift, the flights shared between the cores.
+// Row f is flight f of allFlights(). Without `kept`, every kept total is nothing.
+std::vector<std::vector<MovedTotal>> movedCurves(const Departures& departures, const std::vector<std::int32_t>& shifts,
+                                                 const std::optional<std::array<int, MaxFlights>>& kept)
+{
+    const std::vector<Flight> flights = allFlights(departures.count);
+    std::vector<std::vector<MovedTotal>> curves(flights.size());
+    const auto work = [&](std::size_t first, std::size_t stride) {
+        for (std::size_t f = first; f < flights.size(); f += stride) {
+            const Flight& flight = flights[f];
+            std::vector<MovedTotal>& row = curves[f];
+            row.reserve(shifts.size());
+            // Shift after shift from a base that is solved afresh only where the order or the
+            // alignment changes, once per new arrangement.
+            std::optional<MovedSolver> solver;
+            for (const std::int32_t shift : shifts) {
+                const std::int32_t departure = departureOf(departures, flight) + shift;
+                if (solver)
+                    if (const auto mended = solver->movedTotals(flight, departure)) {
+                        row.push_back(*mended);
+                        continue;
+                    }
+                solver.emplace(moved(departures, flight, shift), flight.direction, kept ? &*kept : nullptr);
+                row.push_back(solver->baseTotals());
+            }
+        }
+    };
+    // Flights alternate between the two workers: each direction's cost is shared evenly.
+    if (std::thread::hardware_concurrency() >= 2 && flights.size() >= 2) {
+        std::future<void> other = std::async(std::launch::async, work, 1, 2);
+        work(0, 2);
+        other.get();
+    } else {
+        work(0, 1);
+    }
+    return curves;
+}
+
+// The stable range within ±`range`: outward from shift 0 while `holds(shift)`.
+template <typename Holds>
+std::pair<std::int32_t, std::int32_t> stableRange(std::int32_t range, const Holds& holds)
+{
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    while (high < range && holds(high + 1))
+        ++high;
+    while (low > -range && holds(low - 1))
+        --low;
+    return {low, high};
+}
 
 } // namespace
 
@@ -418,23 +543,11 @@ std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departur
                                                                   const std::vector<std::int32_t>& shifts)
 {
     std::vector<std::vector<std::optional<std::int64_t>>> totals;
-    for (const Flight& flight : allFlights(departures.count)) {
-        std::vector<std::optional<std::int64_t>> row;
-        row.reserve(shifts.size());
-        // Shift after shift from a base that is solved afresh only where the order or the
-        // alignment changes, once per new arrangement.
-        std::optional<MovedSolver> solver;
-        for (const std::int32_t shift : shifts) {
-            const std::int32_t departure = departureOf(departures, flight) + shift;
-            if (solver)
-                if (const auto mended = solver->movedTotal(flight, departure)) {
-                    row.push_back(*mended);
-                    continue;
-                }
-            solver.emplace(moved(departures, flight, shift), flight.direction);
-            row.push_back(solver->baseTotal());
-        }
-        totals.push_back(std::move(row));
+    for (const std::vector<MovedTotal>& curve : movedCurves(departures, shifts, std::nullopt)) {
+        std::vector<std::optional<std::int64_t>>& row = totals.emplace_back();
+        row.reserve(curve.size());
+        for (const MovedTotal& moved : curve)
+            row.push_back(moved.best);
     }
     return totals;
 }
@@ -444,23 +557,22 @@ std::vector<DayCurve> wholeDay(const Departures& departures)
     std::vector<std::int32_t> shifts;
     for (int shift = -720; shift <= 720; ++shift)
         shifts.push_back(shift);
-    std::vector<std::vector<std::optional<std::int64_t>>> totals = movedTotals(departures, shifts);
     const std::optional<PlannedPairing> now = plannerPairing(departures);
+    const std::vector<std::vector<MovedTotal>> moved =
+        movedCurves(departures, shifts, now ? std::optional(now->mexicoOf) : std::nullopt);
     const std::vector<Flight> flights = allFlights(departures.count);
     std::vector<DayCurve> curves;
     for (std::size_t f = 0; f < flights.size(); ++f) {
-        DayCurve curve{flights[f], std::move(totals[f]), 0, 0};
-        if (now) {
-            // Outward minute by minute while the pairing of now keeps the day's total.
-            const auto holds = [&](std::int32_t shift) {
-                return pairingTotal(moved(departures, curve.flight, shift), now->mexicoOf) ==
-                       curve.totals[static_cast<std::size_t>(shift + 720)];
-            };
-            while (curve.stableHigh < 720 && holds(curve.stableHigh + 1))
-                ++curve.stableHigh;
-            while (curve.stableLow > -720 && holds(curve.stableLow - 1))
-                --curve.stableLow;
-        }
+        DayCurve curve{flights[f], {}, 0, 0};
+        curve.totals.reserve(shifts.size());
+        for (const MovedTotal& total : moved[f])
+            curve.totals.push_back(total.best);
+        // Outward minute by minute while the pairing of now keeps the day's total.
+        if (now)
+            std::tie(curve.stableLow, curve.stableHigh) = stableRange(720, [&](std::int32_t shift) {
+                const MovedTotal& at = moved[f][static_cast<std::size_t>(shift + 720)];
+                return at.kept == at.best;
+            });
         curves.push_back(std::move(curve));
     }
     return curves;
@@ -479,23 +591,23 @@ WhatIf whatIf(const Departures& departures, int range, int step)
     for (int shift = -(range / step) * step; shift <= range; shift += step)
         result.shifts.push_back(shift);
 
+    // Every minute of the range, for the stable ranges; the table takes its shifts from them.
+    std::vector<std::int32_t> minutes;
+    for (int shift = -range; shift <= range; ++shift)
+        minutes.push_back(shift);
+    const std::vector<std::vector<MovedTotal>> moved =
+        movedCurves(departures, minutes, now ? std::optional(now->mexicoOf) : std::nullopt);
     const std::vector<Flight> flights = allFlights(n);
-    std::vector<std::vector<std::optional<std::int64_t>>> totals = movedTotals(departures, result.shifts);
     for (std::size_t f = 0; f < flights.size(); ++f) {
         const Flight& flight = flights[f];
-        WhatIf::Row row{flight, departureOf(departures, flight), std::move(totals[f]), 0, 0};
+        const auto at = [&](std::int32_t shift) -> const MovedTotal& { return moved[f][static_cast<std::size_t>(shift + range)]; };
+        WhatIf::Row row{flight, departureOf(departures, flight), {}, 0, 0};
+        for (const std::int32_t shift : result.shifts)
+            row.totals.push_back(at(shift).best);
         // The stable range: minute by minute outward while the pairing of now stays optimal.
-        if (now) {
-            const auto holds = [&](std::int32_t shift) {
-                const Departures movedTimetable = moved(departures, flight, shift);
-                const auto kept = pairingTotal(movedTimetable, now->mexicoOf);
-                return kept && kept == plannerTotal(movedTimetable);
-            };
-            while (row.stableHigh < range && holds(row.stableHigh + 1))
-                ++row.stableHigh;
-            while (row.stableLow > -range && holds(row.stableLow - 1))
-                --row.stableLow;
-        }
+        if (now)
+            std::tie(row.stableLow, row.stableHigh) =
+                stableRange(range, [&](std::int32_t shift) { return at(shift).kept && at(shift).kept == at(shift).best; });
         for (std::size_t i = 0; i < result.shifts.size(); ++i) {
             const auto& total = row.totals[i];
             if (!total || (result.total && *total >= *result.total))

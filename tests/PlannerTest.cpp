@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <tuple>
 
 using namespace planner;
 using pairing::Direction;
@@ -206,6 +207,46 @@ TEST(Planner, WholeDayCurvesAgreeWithTheWhatIfTable)
         // Within ±60 the day's stable range is the table's, cut to the table's bounds.
         EXPECT_EQ(std::max(curves[f].stableLow, -60), table.rows[f].stableLow);
         EXPECT_EQ(std::min(curves[f].stableHigh, 60), table.rows[f].stableHigh);
+    }
+}
+
+// The stable ranges of the day curves and of the what-if table, against their meaning: minute by
+// minute outward from the departure, the pairing of now keeps the moved timetable's total (and,
+// in the table, is a pairing at all). On timetables in and out of departure order, over two days.
+TEST(Planner, StableRangesAreWhereThePairingOfNowStaysBest)
+{
+    std::mt19937 random(41);
+    for (const auto& [n, span, sorted] : {std::tuple{15, 1440, true}, std::tuple{15, 1440, false}, std::tuple{5, 2880, false}}) {
+        Departures departures = randomTimetable(n, random, span);
+        if (sorted) {
+            std::sort(departures.ma.begin(), departures.ma.begin() + n);
+            std::sort(departures.am.begin(), departures.am.begin() + n);
+        }
+        const std::optional<PlannedPairing> now = plannerPairing(departures);
+        ASSERT_TRUE(now);
+        const auto reference = [&](const Flight& flight, std::int32_t range, bool pairingNeeded) {
+            const auto holds = [&](std::int32_t shift) {
+                const Departures movedTimetable = moved(departures, flight, shift);
+                const auto kept = pairingTotal(movedTimetable, now->mexicoOf);
+                return (kept || !pairingNeeded) && kept == plannerTotal(movedTimetable);
+            };
+            std::int32_t low = 0;
+            std::int32_t high = 0;
+            while (high < range && holds(high + 1))
+                ++high;
+            while (low > -range && holds(low - 1))
+                --low;
+            return std::pair{low, high};
+        };
+        const std::vector<DayCurve> curves = wholeDay(departures);
+        const WhatIf table = whatIf(departures, 60, 5);
+        for (std::size_t f = 0; f < curves.size(); ++f) {
+            const Flight& flight = curves[f].flight;
+            EXPECT_EQ(std::pair(curves[f].stableLow, curves[f].stableHigh), reference(flight, 720, false))
+                << n << " " << flightName(flight);
+            EXPECT_EQ(std::pair(table.rows[f].stableLow, table.rows[f].stableHigh), reference(flight, 60, true))
+                << n << " " << flightName(flight);
+        }
     }
 }
 
