@@ -144,7 +144,7 @@ void batchLines(benchmark::State& state)
     std::ostream out(&discard);
     for (auto _ : state) {
         std::istringstream in(input);
-        benchmark::DoNotOptimize(cli::runBatch(in, out, ".", false));
+        benchmark::DoNotOptimize(cli::runBatch(in, out, ".", {}));
     }
     state.SetItemsProcessed(state.iterations() * BatchSize);
     state.counters["search_path_share"] = static_cast<double>(searched) / BatchSize;

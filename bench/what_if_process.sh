@@ -35,7 +35,8 @@ for t in 0 1 2 3 4; do
   { read -r ma; read -r am; } <"$work/$t.args"
   hyperfine -N --warmup 2 --runs 10 --export-json "$work/$t.json" \
     "$cli --what-if --range 720 --step 1 --ma '$ma' --am '$am'" >/dev/null
-  hyperfine --warmup 1 --runs 3 --export-json "$work/$t-batch.json" \
+  # Some moved timetables are refused, which sets the batch's exit status: the work is the same.
+  hyperfine -i --warmup 1 --runs 3 --export-json "$work/$t-batch.json" \
     "$cli --jsonl $work/$t.jsonl --jobs 1 >/dev/null" >/dev/null
   ratio=$(python3 - "$work/$t.json" "$work/$t-batch.json" <<'PY'
 import json, sys

@@ -5,10 +5,13 @@
 #include "pairing/StartRun.h"
 
 #include <algorithm>
+#include <deque>
+#include <future>
 #include <istream>
 #include <new>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -313,36 +316,121 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
     return false;
 }
 
-bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, bool flushEachLine)
+namespace {
+
+// Appends one read line's object and its line break to `out`; returns whether it failed.
+bool answerLine(BatchRunner& runner, const std::string& line, bool tooLong, std::int64_t number, std::string& out)
 {
-    BatchRunner runner(decimalSeparator);
+    if (tooLong) {
+        appendErrorJson(out, ErrorCode::LineTooLong, "line longer than 1 MiB", {number});
+        out += '\n';
+        return true;
+    }
+    const std::size_t start = out.size();
+    bool done = false;
+    try {
+        done = runner.runLine(line, number, out);
+    } catch (const std::bad_alloc&) {
+        out.resize(start);
+        appendErrorJson(out, ErrorCode::OutOfMemory, "out of memory", {number});
+    }
+    out += '\n';
+    return !done;
+}
+
+// Lines read together and answered by one worker, with their numbers.
+struct Chunk {
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> numbers;
+    std::vector<bool> tooLong;
+};
+
+// A chunk's objects, in its order, and whether any failed.
+struct Answers {
+    std::string text;
     bool anyFailed = false;
+};
+
+// Up to ChunkLines lines (or ChunkBytes of them) from `in`, blank lines skipped but counted in
+// `number`; an empty chunk at the end of the input.
+constexpr std::size_t ChunkLines = 256;
+constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+Chunk readChunk(std::streambuf& in, std::int64_t& number)
+{
+    Chunk chunk;
+    std::size_t bytes = 0;
     std::string line;
     bool tooLong = false;
-    std::string object;
-    for (std::int64_t number = 1; readLine(*in.rdbuf(), line, tooLong); ++number) {
+    while (chunk.lines.size() < ChunkLines && bytes < ChunkBytes && readLine(in, line, tooLong)) {
+        const std::int64_t lineNumber = number++;
         if (!tooLong && isBlank(line))
             continue; // a blank line asks nothing; it still counts for the line numbers
-        object.clear();
-        bool done = false;
-        if (tooLong) {
-            appendErrorJson(object, ErrorCode::LineTooLong, "line longer than 1 MiB", {number});
-        } else {
-            try {
-                done = runner.runLine(line, number, object);
-            } catch (const std::bad_alloc&) {
-                object.clear();
-                appendErrorJson(object, ErrorCode::OutOfMemory, "out of memory", {number});
-            }
+        bytes += line.size();
+        chunk.lines.push_back(std::move(line));
+        chunk.numbers.push_back(lineNumber);
+        chunk.tooLong.push_back(tooLong);
+        line = std::string();
+    }
+    return chunk;
+}
+
+} // namespace
+
+bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, const BatchOptions& options)
+{
+    bool anyFailed = false;
+    std::int64_t number = 1;
+    if (options.jobs <= 1) {
+        // Line by line: each answer goes out as soon as its line is read, so a pausing input
+        // (a pipe, a terminal) never holds an answer back.
+        BatchRunner runner(decimalSeparator);
+        std::string line;
+        bool tooLong = false;
+        std::string object;
+        for (; readLine(*in.rdbuf(), line, tooLong); ++number) {
+            if (!tooLong && isBlank(line))
+                continue;
+            object.clear();
+            anyFailed = answerLine(runner, line, tooLong, number, object) || anyFailed;
+            out << object;
+            if (options.flushEachLine)
+                out.flush();
+            if (!out)
+                break; // the results have nowhere to go; the caller reports it
         }
-        anyFailed = anyFailed || !done;
-        object += '\n';
-        out << object;
-        if (flushEachLine)
+        out.flush();
+        return anyFailed;
+    }
+    // Chunks of lines answered on `jobs` workers while the next chunk is read; the answers are
+    // written in the input's order. At most jobs + 1 chunks are held, so memory stays flat.
+    std::deque<std::future<Answers>> inFlight;
+    const auto writeOldest = [&] {
+        Answers answers = inFlight.front().get();
+        inFlight.pop_front();
+        anyFailed = anyFailed || answers.anyFailed;
+        out << answers.text;
+        if (options.flushEachLine)
             out.flush();
-        if (!out)
+        return static_cast<bool>(out);
+    };
+    for (;;) {
+        Chunk chunk = readChunk(*in.rdbuf(), number);
+        if (chunk.lines.empty())
+            break;
+        inFlight.push_back(std::async(std::launch::async, [chunk = std::move(chunk), &decimalSeparator] {
+            BatchRunner runner(decimalSeparator);
+            Answers answers;
+            for (std::size_t i = 0; i < chunk.lines.size(); ++i)
+                answers.anyFailed =
+                    answerLine(runner, chunk.lines[i], chunk.tooLong[i], chunk.numbers[i], answers.text) || answers.anyFailed;
+            return answers;
+        }));
+        if (static_cast<int>(inFlight.size()) > options.jobs && !writeOldest())
             break; // the results have nowhere to go; the caller reports it
     }
+    while (!inFlight.empty() && out)
+        writeOldest();
+    inFlight.clear(); // after a failed write, the chunks still being answered are dropped
     out.flush();
     return anyFailed;
 }

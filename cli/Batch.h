@@ -40,9 +40,18 @@ private:
     std::string decimalSeparator_;
 };
 
-// Runs every line of `in` and writes one object per line to `out`, in input order, in memory
-// independent of the input's length; a blank line gives nothing, but counts. Stops when `out`
-// fails. Returns whether any line failed.
-bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, bool flushEachLine);
+struct BatchOptions {
+    bool flushEachLine = false; // for a reader at the other end of a pipe
+    // Workers answering lines at once. With one, each line is answered as soon as it is read,
+    // which an input that may pause (a pipe, a terminal) needs; with more, lines are read and
+    // answered in chunks of up to 256, and the output is written chunk by chunk.
+    int jobs = 1;
+};
+
+// Runs every line of `in` and writes one object per line to `out`, in input order whatever
+// the jobs, in memory independent of the input's length (jobs + 1 chunks at most); a blank
+// line gives nothing, but counts. Stops when `out` fails. Returns whether any line failed.
+// Precondition: options.jobs >= 1.
+bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, const BatchOptions& options);
 
 } // namespace cli

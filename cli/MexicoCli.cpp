@@ -23,7 +23,10 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <tuple>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +153,7 @@ struct Request {
     std::string decimalPoint;
     std::string outputFile;
     std::string batchFile = "-";
+    std::string jobs;
     bool whatIf = false;
     std::string range = "60";
     std::string step = "5";
@@ -163,6 +167,9 @@ struct Request {
     bool crewsPerBase = false;
     bool restSweep = false;
 };
+
+// The most workers --jobs may ask for.
+constexpr int MaxJobs = 64;
 
 class Command {
 public:
@@ -217,6 +224,7 @@ private:
     int range_ = 60;
     int step_ = 5;
     int window_ = 30;
+    int jobs_ = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 };
 
 std::optional<int> Command::numberOption(const std::string& option, const std::string& text, int low, int high,
@@ -321,6 +329,12 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
     for (CLI::Option* option : questions)
         batchOption->excludes(option);
     batchOption->excludes(pinOption)->excludes(forbidOption);
+    auto* jobsOption = app.add_option("--jobs", r.jobs,
+                                      "With --jsonl: answer lines on N cores at once (1.." + std::to_string(MaxJobs) +
+                                          ", default: the cores available). An input that may pause (a pipe, a "
+                                          "terminal) is answered line by line, on one.")
+                           ->type_name("N");
+    jobsOption->needs(batchOption);
 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
@@ -375,6 +389,9 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
         if (const auto refused = numberOption("--alternatives", r.alternatives.front(), 1, planner::MaxAlternatives,
                                               "a count of pairings", alternativesCount_))
             return *refused;
+    if (jobsOption->count() > 0)
+        if (const auto refused = numberOption("--jobs", r.jobs, 1, MaxJobs, "a number of workers", jobs_))
+            return *refused;
     if (choicesAsked())
         r.format = "json"; // the answers are JSON, and so is a refusal
 
@@ -403,8 +420,14 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
 int Command::runBatch(std::ostream& out)
 {
     const std::string& name = request_.batchFile;
-    if (name.empty() || name == "-")
-        return cli::runBatch(in_, out, separator_, flushEachLine_) ? 1 : 0;
+    // Lines are answered in chunks on several cores only from an input that never pauses: a
+    // file, or text already in memory. A pipe or a terminal is answered line by line.
+    const auto options = [&](bool mayPause) { return cli::BatchOptions{flushEachLine_, mayPause ? 1 : jobs_}; };
+    if (name.empty() || name == "-") {
+        struct stat input {};
+        const bool mayPause = &in_ == &std::cin && !(fstat(0, &input) == 0 && S_ISREG(input.st_mode));
+        return cli::runBatch(in_, out, separator_, options(mayPause)) ? 1 : 0;
+    }
     // A stream, so a named pipe may feed it; only a fault of the file system stops it here.
     std::ifstream file(name, std::ios::binary);
     if (!file || std::filesystem::is_directory(name)) {
@@ -413,7 +436,7 @@ int Command::runBatch(std::ostream& out)
         const FileError::Kind kind = fault == EISDIR ? FileError::Folder : fault == ENOENT ? FileError::NotFound : FileError::Unreadable;
         return fileError({0, fault == ENOENT ? "файл не найден" : timetablefile::systemErrorText(fault), kind}, name);
     }
-    return cli::runBatch(file, out, separator_, flushEachLine_) ? 1 : 0;
+    return cli::runBatch(file, out, separator_, options(!std::filesystem::is_regular_file(name))) ? 1 : 0;
 }
 
 int Command::runOne(std::ostream& out)

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::istringstream in(input);
     std::ostringstream out;
-    const bool anyFailed = cli::runBatch(in, out, separator, false);
+    const bool anyFailed = cli::runBatch(in, out, separator, {});
 
     std::istringstream written(out.str());
     std::size_t outputLines = 0;

@@ -262,6 +262,61 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
     EXPECT_EQ(objects[16]["cell"]["flight"], "am3");
 }
 
+// On two workers the answers come in the input's order, error lines in their places, and a
+// write that fails stops the batch with status 2.
+TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
+{
+    std::string input;
+    for (int i = 1; i <= 2000; ++i) {
+        if (i % 11 == 0)
+            input += "\n"; // blank: no answer, but a line number
+        else if (i % 13 == 0)
+            input += "not json\n";
+        else if (i % 7 == 0)
+            input += R"({"ma": [1, "x"], "am": [3, 4], "id": )" + std::to_string(i) + "}\n";
+        else
+            input += R"({"ma": [18.5, 19, )" + std::to_string(20 + i % 4) + R"(], "am": [7.5, 10.5, 22], "id": )" +
+                     std::to_string(i) + "}\n";
+    }
+    const CliResult one = runCli({"--jsonl", "--jobs", "1"}, ".", input);
+    const CliResult two = runCli({"--jsonl", "--jobs", "2"}, ".", input);
+    EXPECT_EQ(two.status, 1);
+    ASSERT_EQ(two.out, one.out);
+    std::istringstream out(two.out);
+    int expectedLine = 1;
+    int objects = 0;
+    for (std::string text; std::getline(out, text); ++expectedLine, ++objects) {
+        if (expectedLine % 11 == 0)
+            ++expectedLine;
+        const json object = json::parse(text);
+        ASSERT_EQ(object["line"], expectedLine);
+        EXPECT_EQ(object.contains("error"), expectedLine % 13 == 0 || expectedLine % 7 == 0) << text;
+        if (expectedLine % 13 != 0) {
+            EXPECT_EQ(object["id"], expectedLine);
+        }
+    }
+    EXPECT_EQ(objects, 2000 - 2000 / 11);
+
+    // Output that takes 64 KiB and then refuses: the batch stops and says so.
+    struct Refusing : std::streambuf {
+        std::size_t room = 64 * 1024;
+        int overflow(int c) override
+        {
+            if (room == 0)
+                return traits_type::eof();
+            --room;
+            return c;
+        }
+    } refusing;
+    std::ostream refused(&refusing);
+    std::istringstream in(input);
+    std::ostringstream err;
+    EXPECT_EQ(runMexicoCli({"mexico-cli", "--jsonl", "--jobs", "2"}, ".", in, refused, err), 2);
+    EXPECT_EQ(err.str().rfind("mexico-cli: write_failed: ", 0), 0u) << err.str();
+    EXPECT_EQ(runCli({"--jsonl", "--jobs", "0"}).status, 2);
+    EXPECT_EQ(runCli({"--jobs", "2"}).status, 2) << "--jobs goes with --jsonl";
+}
+
 TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
 {
     cli::BatchRunner runner(",");

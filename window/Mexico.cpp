@@ -482,8 +482,10 @@ void TForm1::showMatrixMarks()
     const planner::RankedPairing* variant = current && variants ? variants->chosenVariant() : nullptr;
     // Which variant the marks belong to, over the matrix.
     variantShown_->setVisible(variant);
-    if (variant)
+    if (variant) {
         variantShown_->setText(QString::fromUtf8("вариант %1 (Escape — результаты Start)").arg(variants->chosenNumber()));
+        variantShown_->adjustSize();
+    }
     if (!current)
         return;
     const planner::PairPrices* prices = variants && variants->pricesShown() && variants->prices() ? &*variants->prices() : nullptr;

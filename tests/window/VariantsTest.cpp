@@ -91,6 +91,7 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
               QString::fromUtf8("Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (a), ожидание 270 мин"));
     auto* shown = form.findChild<QLabel*>("VariantShown");
     EXPECT_TRUE(shown->isVisible());
+    EXPECT_GE(shown->width(), shown->sizeHint().width()) << "the whole caption shows";
     EXPECT_TRUE(shown->text().startsWith(QString::fromUtf8("вариант 2")));
 
     QTest::keyClick(list, Qt::Key_Escape);

@@ -10,6 +10,7 @@ steps="${2:-600}"
 shift $(( $# >= 2 ? 2 : $# ))
 seeds=("${@:-16}")
 here="$(cd "$(dirname "$0")" && pwd)"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 run_one() { # filter seed
   xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" dbus-run-session -- bash -c '
