@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of mexico-cli, each beside its floor from the same run:
 #  1. a fifteen-flight run against a C++ hello-world process, timed in turns by hyperfine;
-#  2. a batch of a million JSON lines: its rate, and its peak memory against a batch of a
-#     thousand lines (flat memory means the two peaks are about the same).
+#  2. a batch of a million JSON lines into a file on one and on two workers: timetables/s and
+#     MB/s, and its peak memory against a batch of a thousand lines (flat memory means the two
+#     peaks are about the same).
 # Usage: bench/cli_process.sh [build folder, default build/]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,8 +41,12 @@ write("small.jsonl", 1000)
 write("large.jsonl", 1000000)
 PY
 peak() { /usr/bin/time -f '%M' "$cli" --jsonl "$1" 2>&1 >/dev/null | tail -n 1; }
-start=$(date +%s.%N)
-"$cli" --jsonl "$work/large.jsonl" >/dev/null || true
-end=$(date +%s.%N)
-python3 -c "print(f'batch of 1,000,000 lines: {float($end) - float($start):.2f} s, {1e6 / (float($end) - float($start)):,.0f} timetables/s')"
+for jobs in 1 2; do
+  start=$(date +%s.%N)
+  "$cli" --jsonl "$work/large.jsonl" --jobs $jobs >"$work/out.jsonl" || true
+  end=$(date +%s.%N)
+  bytes=$(stat -c %s "$work/out.jsonl")
+  python3 -c "s = float($end) - float($start); print(f'batch of 1,000,000 lines into a file, --jobs $jobs: {s:.2f} s, {1e6 / s:,.0f} timetables/s, {$bytes / s / 1e6:,.0f} MB/s written')"
+done
+rm -f "$work/out.jsonl"
 echo "peak memory: 1,000 lines $(peak "$work/small.jsonl") KiB, 1,000,000 lines $(peak "$work/large.jsonl") KiB"
