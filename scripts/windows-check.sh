@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the computation, mexico-cli and their tests for 64-bit Windows with Debian's
 # MinGW-w64 toolchain into build-windows/, and runs the engine's tests and the command-line
-# cases under Wine. (The window is not built here: Qt for Windows is not on these machines.)
+# cases under Wine, and the Win32 window (win32/), driven from the keyboard under Wine on Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"

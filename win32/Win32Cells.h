@@ -1,0 +1,68 @@
+#pragma once
+
+// The run's view of the window's Win32 controls: text fields and grids whose cells are edit
+// boxes or a list view's items, read and written as UTF-8 as the computation takes them.
+
+#include "pairing/Cells.h"
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// UTF-8 to UTF-16 and back; invalid sequences become U+FFFD.
+std::wstring wide(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+// A control's whole text, and replacing it.
+std::string controlText(HWND control);
+void setControlText(HWND control, std::string_view text);
+
+// A one-line field: an edit box (the count, the total).
+class EditField : public pairing::TextField {
+public:
+    explicit EditField(HWND edit = nullptr) : edit_(edit) {}
+    std::string text() const override { return controlText(edit_); }
+    void setText(const std::string& text) override { setControlText(edit_, text); }
+
+private:
+    HWND edit_;
+};
+
+// A timetable: row 0 the flights' headers (static texts), row 1 one edit box per flight.
+class TimetableRowGrid : public pairing::TextGrid {
+public:
+    static constexpr int Columns = 15;
+    std::array<HWND, Columns> headers{};
+    std::array<HWND, Columns> cells{};
+
+    int colCount() const override { return Columns; }
+    int rowCount() const override { return 2; }
+    std::string cell(int col, int row) const override;
+    void setCell(int col, int row, std::string_view text) override;
+};
+
+// A list view in report view: row 0 is its header, rows 1.. its items, column 0 the items'
+// own text and the others their subitems. Its items are made when it is set up.
+class ListViewGrid : public pairing::TextGrid {
+public:
+    ListViewGrid() = default;
+    // Gives `list` `columns` columns `columnWidth` pixels wide and `rows` - 1 empty items.
+    ListViewGrid(HWND list, int columns, int rows, int columnWidth);
+
+    int colCount() const override { return columns_; }
+    int rowCount() const override { return rows_; }
+    std::string cell(int col, int row) const override;
+    void setCell(int col, int row, std::string_view text) override;
+    HWND handle() const { return list_; }
+
+private:
+    HWND list_ = nullptr;
+    int columns_ = 0;
+    int rows_ = 0;
+};
+
+} // namespace win32

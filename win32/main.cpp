@@ -1,0 +1,21 @@
+// The Windows program's entry: the common controls, then the window until it closes.
+
+#include "Mexico.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    try {
+        TForm1 Form1;
+        return Form1.run(instance, show);
+    } catch (const std::exception& error) {
+        // What escapes start-up gets the standard error report, and the program ends.
+        MessageBoxW(nullptr, win32::wide(error.what()).c_str(), L"Mexico", MB_OK | MB_ICONERROR);
+    }
+    return 1;
+}
