@@ -70,6 +70,11 @@ int TForm1::run(HINSTANCE instance, int show)
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     createControls();
     layOut(dpi_);
+    // The client area of the original window, with the status bar below it.
+    RECT bar{};
+    GetWindowRect(statusBar_, &bar);
+    frame.bottom += bar.bottom - bar.top;
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     FormCreate();
     ShowWindow(window_, show);
     SetFocus(GridMA.cells[0]);
@@ -87,8 +92,9 @@ int TForm1::run(HINSTANCE instance, int show)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (font_)
-        DeleteObject(font_);
+    for (HFONT font : {font_, boldFont_})
+        if (font)
+            DeleteObject(font);
     DeleteObject(silver_);
     return static_cast<int>(message.wParam);
 }
@@ -129,6 +135,7 @@ void TForm1::createControls()
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
     count_ = win32::EditField(EditKol);
     total_ = win32::EditField(LabeledEdit);
+    statusBar_ = control(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP);
 }
 
 void TForm1::layOut(UINT dpi)
@@ -140,6 +147,10 @@ void TForm1::layOut(UINT dpi)
     // scalable outline, at the same 11 pixels at 96 DPI.
     font_ = CreateFontW(-scaled(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft Sans Serif");
+    if (boldFont_)
+        DeleteObject(boldFont_);
+    boldFont_ = CreateFontW(-scaled(11), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft Sans Serif");
     const auto place = [&](HWND control, int left, int top, int width, int height) {
         SetWindowPos(control, nullptr, scaled(left), scaled(top), scaled(width), scaled(height), SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -182,6 +193,8 @@ void TForm1::layOut(UINT dpi)
         SendMessageW(GridTW.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(30));
     for (int col = 0; col < GridRez.colCount(); ++col)
         SendMessageW(GridRez.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(45));
+    SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(statusBar_, WM_SIZE, 0, 0);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -223,16 +236,57 @@ void TForm1::correctCount()
         count_.setText(std::to_string(corrected));
 }
 
+void TForm1::say(const std::string& text)
+{
+    SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
+}
+
 void TForm1::BtnStartClick()
 {
     correctCount();
-    pairing::RunControls controls{count_, GridMA, GridAM, GridTW, GridRez, total_, decimalSeparator()};
+    say({});
+    const std::string separator = decimalSeparator();
+    pairing::RunControls controls{count_, GridMA, GridAM, GridTW, GridRez, total_, separator};
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
-    if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome))
+    resultsShown_ = std::holds_alternative<pairing::RunSummary>(outcome);
+    InvalidateRect(GridTW.handle(), nullptr, TRUE); // its marks go with the results
+    if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome)) {
         showErrorReport(window_, invalidCount->message());
-    else if (std::holds_alternative<pairing::InvalidTimetable>(outcome))
+    } else if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
         MessageBoxW(window_, win32::wide(pairing::InvalidTimetableText).c_str(),
                     win32::wide(pairing::InvalidTimetableCaption).c_str(), MB_OK | MB_ICONERROR);
+        // The refused cell, named in the status bar, takes the focus with its text selected.
+        const win32::TimetableRowGrid& grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
+        say(pairing::refusalText(*invalid, grid.cell(invalid->col, 1), separator));
+        const HWND cell = grid.cells[static_cast<std::size_t>(invalid->col)];
+        SetFocus(cell);
+        SendMessageW(cell, EM_SETSEL, 0, -1);
+    } else if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
+        if (summary->smallestTotal < runState_.BestTotal)
+            say(pairing::smallestTotalNote(summary->smallestTotal));
+    }
+}
+
+LRESULT TForm1::drawMatrixCell(NMLVCUSTOMDRAW& draw)
+{
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        // The list's item c is matrix column c; its subitem i + 1 is Acapulco flight i.
+        const int column = static_cast<int>(draw.nmcd.dwItemSpec);
+        const int acapulco = draw.iSubItem - 1;
+        const bool chosen = resultsShown_ && acapulco >= 0 && acapulco < runState_.FlightCount &&
+                            column < runState_.FlightCount && runState_.BestPairing[static_cast<std::size_t>(acapulco)] == column;
+        SelectObject(draw.nmcd.hdc, chosen ? boldFont_ : font_);
+        draw.clrText = RGB(0, 0, 0);
+        draw.clrTextBk = chosen ? RGB(0xFF, 0xD8, 0x9E) : RGB(0xFF, 0xFF, 0xFF);
+        return CDRF_NEWFONT;
+    }
+    }
+    return CDRF_DODEFAULT;
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -280,6 +334,15 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == GridTW.handle() && header->code == NM_CUSTOMDRAW)
+            return drawMatrixCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        break;
+    }
+    case WM_SIZE:
+        SendMessageW(statusBar_, WM_SIZE, 0, 0); // the status bar keeps to the bottom edge
+        return 0;
     case WM_CTLCOLORSTATIC:
         // Captions on the window's silver; the read-only total stays white like the grids.
         if (reinterpret_cast<HWND>(lParam) != LabeledEdit) {
@@ -291,7 +354,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
         limits->ptMinTrackSize.x = MulDiv(MinimumWidth, static_cast<int>(dpi_), 96);
-        limits->ptMinTrackSize.y = MulDiv(MinimumHeight, static_cast<int>(dpi_), 96);
+        RECT bar{};
+        if (statusBar_)
+            GetWindowRect(statusBar_, &bar);
+        limits->ptMinTrackSize.y = MulDiv(MinimumHeight, static_cast<int>(dpi_), 96) + (bar.bottom - bar.top);
         return 0;
     }
     case WM_DPICHANGED: {

@@ -11,6 +11,7 @@
 #include "pairing/StartRun.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -38,10 +39,17 @@ private:
     // nearer bound.
     void correctCount();
     std::string decimalSeparator() const;
+    // Says `text` in the status bar; empty clears it.
+    void say(const std::string& text);
+    // The matrix's chosen pairs drawn bold on a light ground, so they show without colour too.
+    LRESULT drawMatrixCell(NMLVCUSTOMDRAW& draw);
 
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    HFONT boldFont_ = nullptr;
+    HWND statusBar_ = nullptr;
+    bool resultsShown_ = false; // the matrix holds a run's results
     HBRUSH silver_ = nullptr;
     UINT dpi_ = 96;
 

@@ -1,30 +1,57 @@
 #!/usr/bin/env bash
-# The Windows window under Wine on an X server, as a keyboard user drives it: it opens on the
-# default timetable; Start, reached with Tab and pressed with Enter, shows the total that the
-# command line gives, read back from the total field through the clipboard.
+# The Windows window under Wine on an X server, as a keyboard user drives it:
+#  - it opens on the default timetable; Start, reached with Tab and pressed with Enter, shows the
+#    total that the command line gives, read back from the total field through the clipboard;
+#  - a refused cell gives the message box, and once it is closed the cell has the focus.
+# Wine runs its own desktop in one X window, so that focus and activation work as on Windows
+# without a window manager; keys go to it through XTEST.
 # Usage (under xvfb-run): start.sh mexico.exe mexico-cli.exe
 set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d" # nothing of Wine's own outside the prefix
 
-wine "$window_exe" >/dev/null 2>&1 &
+wine explorer /desktop=mexico,1280x900 "$window_exe" >/dev/null 2>&1 &
 program=$!
-trap 'kill $program 2>/dev/null || true' EXIT
-window=$(timeout 120 xdotool search --sync --name '^Расписание$' | head -n 1)
+trap 'kill $program 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+timeout 120 xdotool search --sync --name '^Расписание$' >/dev/null 2>&1
+desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
+xdotool windowfocus "$desktop" 2>/dev/null
 sleep 1
+# Keys as typed (xdotool's complaints about an X server without a window manager aside).
+key() { xdotool key --delay 20 "$@" 2>/dev/null; }
+clipboard() { sleep 0.5; xclip -o -selection clipboard 2>/dev/null || true; }
+
 # The thirty timetable cells come first in the tab order, then Start.
-for _ in $(seq 30); do xdotool key --window "$window" Tab; done
-xdotool key --window "$window" Return
+for _ in $(seq 30); do key Tab; done
+key Return
 sleep 0.5
 # Then the matrix, the count, the pairs and the total, whose text Tab selects.
-for _ in 1 2 3 4; do xdotool key --window "$window" Tab; done
-xdotool key --window "$window" ctrl+c
-sleep 0.5
-shown=$(xclip -o -selection clipboard)
+key Tab Tab Tab Tab ctrl+c
+shown=$(clipboard)
 expected=$(wine "$cli_exe" --json | python3 -c 'import json, sys; print(json.load(sys.stdin)["total"])')
 if [ "$shown" != "$expected" ]; then
   echo "the window shows «$shown», the command line «$expected»" >&2
   exit 1
 fi
 echo "Start under Wine shows $shown, as mexico-cli does"
+
+# Back to the first cell, "x" typed over its text, and Start again.
+for _ in $(seq 34); do key shift+Tab; done
+key End BackSpace BackSpace BackSpace BackSpace x
+for _ in $(seq 30); do key Tab; done
+key Return
+if ! timeout 30 xdotool search --sync --name '^ Недоступная операция$' >/dev/null 2>&1; then
+  echo "no message box captioned « Недоступная операция» after a refused cell" >&2
+  exit 1
+fi
+sleep 0.5
+key Return # the message box's OK
+sleep 0.5
+key ctrl+c
+refused=$(clipboard)
+if [ "$refused" != "x" ]; then
+  echo "after the refusal the focused cell's text is «$refused», not the refused «x»" >&2
+  exit 1
+fi
+echo "A refused cell gives the message box, then takes the focus"
