@@ -6,9 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
-EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 wixl" BUILD_DIR="$build" \
-  CMAKE_ARGS="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake -DMEXICO_WINDOWS_CHECK=ON" \
-  "$root/scripts/setup.sh"
+EXTRA_PACKAGES="wine wine64 wixl" "$root/scripts/windows-build.sh"
 
 export WINEDEBUG=-all WINEPREFIX="$build/wine-prefix"
 # One Wine server for all the test processes, instead of one start-up each.

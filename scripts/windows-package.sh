@@ -6,9 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
-EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix wixl" BUILD_DIR="$build" \
-  CMAKE_ARGS="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake -DMEXICO_WINDOWS_CHECK=ON" \
-  "$root/scripts/setup.sh"
+EXTRA_PACKAGES="wixl" "$root/scripts/windows-build.sh"
 
 version=$(sed -n 's/^project(MexicoAcapulco VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 staging="$build/package"
