@@ -140,6 +140,8 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     catchingUp_ = new QLabel(content);
     catchingUp_->setObjectName(QStringLiteral("PlannerCatchingUp"));
     catchingUp_->setFixedHeight(fontMetrics().height());
+    // Opaque, so that its new text at every edit repaints the line alone, not every widget behind it.
+    catchingUp_->setAutoFillBackground(true);
     layout->addWidget(catchingUp_);
 
     table_ = new QTableWidget(content);
@@ -290,7 +292,8 @@ void PlannerPanel::refresh()
                    working_.end());
     improvement_.reset();
     moves_->clear();
-    improveSummary_->clear();
+    if (!improveSummary_->text().isEmpty())
+        improveSummary_->clear(); // an empty label cleared again would still repaint at every edit
     applyButton_->setEnabled(false);
     const pairing::TypedTimetable typed = window_.timetable();
     const std::string separator = window_.decimalSeparator();
