@@ -11,6 +11,7 @@
 #include "pairing/Rotations.h"
 #include "planner/FlightLabels.h"
 #include "timetablefile/TimetableFile.h"
+#include "windowlogic/WindowTexts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,20 +32,11 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// A typed timetable's cells and count, without the planner's rules.
-pairing::TypedTimetable withoutRules(pairing::TypedTimetable typed)
-{
-    typed.pinnedPairs.clear();
-    typed.forbiddenPairs.clear();
-    return typed;
-}
 
 // The count field and the total field as the Start run sees them.
 class CountFieldText : public pairing::TextField {
@@ -74,26 +66,6 @@ void showInvalidTimetable(QWidget& owner)
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(pairing::InvalidTimetableCaption),
                     QString::fromUtf8(pairing::InvalidTimetableText), QMessageBox::Ok, &owner);
     box.exec();
-}
-
-// "1 строка", "3 строки", "5 строк": a count with the Russian form its number takes.
-QString counted(int count, const char* one, const char* few, const char* many)
-{
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    const char* form = lastTwo >= 11 && lastTwo <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
-    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(form);
-}
-
-// What a paste left out, for the status line; empty when it left out nothing.
-QString leftOutText(int lines, int values)
-{
-    QStringList parts;
-    if (lines > 0)
-        parts << counted(lines, "строка", "строки", "строк") + QString::fromUtf8(" сверх двух");
-    if (values > 0)
-        parts << counted(values, "значение", "значения", "значений") + QString::fromUtf8(" за последним рейсом");
-    return parts.isEmpty() ? QString() : QString::fromUtf8("Вставлено не всё: не поместились ") + parts.join(QString::fromUtf8(" и "));
 }
 
 QLabel* label(const QString& text, int left, int top, QWidget* parent)
@@ -183,28 +155,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     history_->restart();
     files_->markSaved();
     setAcceptDrops(true);
-    connect(GridMA, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8("Правка расписания")); });
-    connect(GridAM, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8("Правка расписания")); });
+    connect(GridMA, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8(windowlogic::EditStep)); });
+    connect(GridAM, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8(windowlogic::EditStep)); });
     connect(EditKol, &QSpinBox::valueChanged, history_,
-            [this] { history_->record(QString::fromUtf8("Количество рейсов")); });
+            [this] { history_->record(QString::fromUtf8(windowlogic::CountStep)); });
     for (StringGrid* timetable : {GridMA, GridAM}) {
         connect(timetable, &StringGrid::blockPasted, this,
-                [this, timetable](const QList<QStringList>& rows) { pasteBlock(timetable, rows); });
-        connect(timetable, &StringGrid::pasteLeftOut, this,
-                [this](int values) { statusLine_->say(leftOutText(0, values)); });
+                [this](const windowlogic::PastePlan& block) { pasteBlock(block); });
+        connect(timetable, &StringGrid::pasteLeftOut, statusLine_, &StatusLine::say);
     }
-    // Any change to the timetables leaves the results shown behind until the next Start; a
-    // change of the planner's rules alone only changes the matrix's marks.
-    recordedCells_ = withoutRules(history_->recorded());
-    // Results belong to the timetable they were worked out from: back at it (by undo, say),
-    // they are current again.
+    // Any change to the timetables leaves the results shown behind until the next Start, and
+    // back at the results' own timetable (by undo, say) they are current again; a change of the
+    // planner's rules alone only changes the matrix's marks.
+    freshness_ = windowlogic::ResultsFreshness(history_->recorded());
     connect(history_, &TimetableHistory::recordedChanged, this, [this] {
-        const pairing::TypedTimetable cells = withoutRules(history_->recorded());
-        if (cells != recordedCells_ && results_ && cells == resultsCells_)
-            setResultsStale(false);
-        else if (cells != recordedCells_ && !LabeledEdit->text().isEmpty())
-            setResultsStale(true);
-        recordedCells_ = cells;
+        if (freshness_.recorded(history_->recorded()) && freshness_.state() != windowlogic::Results::None)
+            setResultsStale(freshness_.state() == windowlogic::Results::Stale);
         // What a pin or a forbid did is told until the next change, an undo among them.
         if (ruleSaid_) {
             ruleSaid_ = false;
@@ -260,7 +226,7 @@ void TForm1::createMenu()
     Print->setShortcut(QKeySequence::Print);
     Print->setEnabled(false);
     File->addSeparator();
-    Load = File->addAction(QStringLiteral("Default"), this, &TForm1::LoadClick);
+    Load = File->addAction(QString::fromUtf8(windowlogic::DefaultStep), this, &TForm1::LoadClick);
     Load->setObjectName("Load");
     Reset = File->addAction(QStringLiteral("Reset"), this, &TForm1::ResetClick);
     Reset->setObjectName("Reset");
@@ -274,26 +240,25 @@ void TForm1::createMenu()
     // Qt's own translations of these captions follow the system language.
     Edit = menuBar()->addMenu(QStringLiteral("Edit"));
     Edit->setObjectName("Edit");
-    QUndoStack* undoStack = &history_->stack();
     // Undo and redo stop a search of the planner first: it worked on the timetable they replace.
-    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), this, [this, undoStack] {
+    Undo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Undo"), this, [this] {
         if (planner_)
             planner_->stopSearch();
-        undoStack->undo();
+        history_->undo();
     });
     Undo->setObjectName("Undo");
     Undo->setShortcut(QKeySequence::Undo);
-    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), this, [this, undoStack] {
+    Redo = Edit->addAction(QCoreApplication::translate("QLineEdit", "&Redo"), this, [this] {
         if (planner_)
             planner_->stopSearch();
-        undoStack->redo();
+        history_->redo();
     });
     Redo->setObjectName("Redo");
     Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     Undo->setEnabled(false);
     Redo->setEnabled(false);
-    connect(undoStack, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
-    connect(undoStack, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
+    connect(history_, &TimetableHistory::canUndoChanged, Undo, &QAction::setEnabled);
+    connect(history_, &TimetableHistory::canRedoChanged, Redo, &QAction::setEnabled);
 
     View = menuBar()->addMenu(QStringLiteral("View"));
     View->setObjectName("View");
@@ -573,7 +538,7 @@ void TForm1::FormCreate()
 
 void TForm1::LoadClick()
 {
-    history_->asOneStep(QStringLiteral("Default"), [this] {
+    history_->asOneStep(QString::fromUtf8(windowlogic::DefaultStep), [this] {
         pinnedPairs_.clear(); // the rules name pairs of the timetable replaced
         forbiddenPairs_.clear();
         CountFieldText count(*EditKol);
@@ -583,7 +548,7 @@ void TForm1::LoadClick()
 
 void TForm1::ResetClick()
 {
-    history_->asOneStep(QStringLiteral("Reset"), [this] { FormCreate(); });
+    history_->asOneStep(QString::fromUtf8(windowlogic::ResetStep), [this] { FormCreate(); });
 }
 
 void TForm1::ExitClick()
@@ -609,6 +574,7 @@ void TForm1::startRun()
     statusLine_->clear();
     chartData_ = ChartData{};
     results_.reset();
+    freshness_.refused();
     ExportResults->setEnabled(false);
     Print->setEnabled(false);
     CountFieldText count(*EditKol);
@@ -622,12 +588,12 @@ void TForm1::startRun()
     }
     if (std::holds_alternative<pairing::InvalidTimetable>(outcome))
         showInvalidTimetable(*this);
-    history_->record(QString::fromUtf8("Количество рейсов")); // the run may have corrected the count
+    history_->record(QString::fromUtf8(windowlogic::CountStep)); // the run may have corrected the count
 
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         setResultsStale(false);
         results_ = *summary;
-        resultsCells_ = withoutRules(history_->recorded());
+        freshness_.ran(history_->recorded());
         explainResults(*summary);
         // Every matrix cell says which crew it stands for; the chosen pairs are marked, and the
         // planner's variants give way to Start's own results.
@@ -665,28 +631,24 @@ void TForm1::explainResults(const pairing::RunSummary& summary)
         statusLine_->say(QString::fromStdString(pairing::smallestTotalNote(summary.smallestTotal)));
 }
 
-void TForm1::pasteBlock(StringGrid* into, const QList<QStringList>& rows)
+void TForm1::pasteBlock(const windowlogic::PastePlan& block)
 {
-    // The first line is the Mexico City -> Acapulco row, the second the Acapulco -> Mexico City
-    // one, both from the current column of the grid pasted into.
-    const int firstCol = std::max(into->currentGridColumn(), 0);
-    const int room = pairing::TimetableColumns - firstCol;
-    int valuesLeftOut = 0;
-    history_->asOneStep(QString::fromUtf8("Вставка"), [&] {
-        for (int i = 0; i < 2; ++i) {
-            const QStringList& values = rows[i];
-            (i == 0 ? GridMA : GridAM)->fillRow(1, firstCol, values.mid(0, room));
-            valuesLeftOut += std::max(0, static_cast<int>(values.size()) - room);
+    history_->asOneStep(QString::fromUtf8(windowlogic::PasteStep), [&] {
+        for (std::size_t i = 0; i < 2; ++i) {
+            QStringList values;
+            for (const std::string& value : block.rows[i])
+                values << QString::fromStdString(value);
+            (i == 0 ? GridMA : GridAM)->fillRow(1, block.firstColumn, values);
         }
     });
-    const QString leftOut = leftOutText(static_cast<int>(rows.size()) - 2, valuesLeftOut);
-    if (!leftOut.isEmpty())
-        statusLine_->say(leftOut);
+    const std::string leftOut = windowlogic::leftOutText(block);
+    if (!leftOut.empty())
+        statusLine_->say(QString::fromStdString(leftOut));
 }
 
 void TForm1::setResultsStale(bool stale)
 {
-    const QString staleText = QString::fromUtf8("Результаты относятся к прежнему расписанию — нажмите Start");
+    const QString staleText = QString::fromUtf8(windowlogic::StaleResultsText);
     if (stale)
         statusLine_->say(staleText);
     if (!stale && resultsStale_ && statusLine_->text() == staleText)

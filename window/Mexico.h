@@ -22,6 +22,7 @@
 #include "TimetableHistory.h"
 
 #include "pairing/StartRun.h"
+#include "windowlogic/ResultsFreshness.h"
 
 #include <QMainWindow>
 
@@ -89,7 +90,7 @@ private:
     // Marks the results shown as belonging to the timetable before the last change, or not.
     void setResultsStale(bool stale);
     // Fills both timetables from a block of pasted lines, one step of undo.
-    void pasteBlock(StringGrid* into, const QList<QStringList>& rows);
+    void pasteBlock(const windowlogic::PastePlan& block);
     // Marks the matrix and fills the chart for the pairing shown (Start's or the planner's
     // variant), with the pinned and forbidden pairs and, when asked, the prices of the pairs.
     void showMatrixMarks();
@@ -133,12 +134,10 @@ private:
     std::optional<pairing::RunSummary> results_; // of the run whose results are shown
     ChartData chartData_;
     bool resultsStale_ = false;
-    // The planner's rules, part of the typed timetable, and the cells last recorded without them
-    // (a change of rules alone leaves Start's results current).
+    // The planner's rules, part of the typed timetable; whether the results shown are current.
     std::vector<std::string> pinnedPairs_;
     std::vector<std::string> forbiddenPairs_;
-    pairing::TypedTimetable recordedCells_;
-    pairing::TypedTimetable resultsCells_; // the cells the results shown were worked out from
+    windowlogic::ResultsFreshness freshness_{pairing::TypedTimetable::blank()};
     bool ruleSaid_ = false;                // the status line tells what a rule did
     QLabel* variantShown_ = nullptr; // "вариант N" over the matrix while a variant's marks are shown
     RotationChart* chart_ = nullptr;

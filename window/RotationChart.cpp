@@ -1,5 +1,7 @@
 #include "RotationChart.h"
 
+#include "windowlogic/WindowTexts.h"
+
 #include "PictureFile.h"
 #include "WrappedToolTip.h"
 
@@ -214,7 +216,7 @@ void RotationChart::paintEvent(QPaintEvent*)
     if (stale_) {
         // Greyed, with the reason across the top.
         painter.fillRect(rect(), QColor(255, 255, 255, 150));
-        const QString reason = QString::fromUtf8("Результаты относятся к прежнему расписанию — нажмите Start");
+        const QString reason = QString::fromUtf8(windowlogic::StaleResultsText);
         const QRectF band(0, 0, width(), fontMetrics().height() + 8);
         painter.fillRect(band, QColor(0xF2, 0xF2, 0xF2));
         painter.setPen(QColor(0x60, 0x60, 0x60));

@@ -488,41 +488,26 @@ void StringGrid::blankSelection()
         emit edited();
 }
 
-QList<QStringList> StringGrid::pastedRows(const QString& text)
-{
-    QString pasted = text;
-    pasted.remove(QLatin1Char('\r'));
-    if (pasted.endsWith(QLatin1Char('\n')))
-        pasted.chop(1);
-    if (pasted.isEmpty())
-        return {};
-    if (pasted.contains(QLatin1Char('\t'))) {
-        QList<QStringList> rows;
-        for (const QString& line : pasted.split(QLatin1Char('\n')))
-            rows << line.split(QLatin1Char('\t'));
-        return rows;
-    }
-    if (pasted.contains(QLatin1Char('\n')))
-        return {pasted.split(QLatin1Char('\n'))};
-    return {pasted.split(QLatin1Char(' '), Qt::SkipEmptyParts)};
-}
-
 void StringGrid::paste(const QString& text)
 {
     if (!layout_.editable)
         return;
-    const QList<QStringList> rows = pastedRows(text);
-    if (rows.size() > 1) {
-        emit blockPasted(rows);
+    const int firstCol = std::max(currentGridColumn(), layout_.fixedCols);
+    const windowlogic::PastePlan plan = windowlogic::planPaste(windowlogic::pastedRows(text.toStdString()),
+                                                               firstCol - layout_.fixedCols, layout_.cols - layout_.fixedCols);
+    if (plan.block()) {
+        emit blockPasted(plan);
         return;
     }
-    const QStringList values = rows.value(0);
-    const int firstCol = std::max(currentGridColumn(), layout_.fixedCols);
-    const int fitting = std::min<int>(static_cast<int>(values.size()), layout_.cols - firstCol);
-    if (fillRow(layout_.fixedRows, firstCol, values.mid(0, fitting)))
+    if (plan.rows.empty())
+        return;
+    QStringList values;
+    for (const std::string& value : plan.rows.front())
+        values << QString::fromStdString(value);
+    if (fillRow(layout_.fixedRows, firstCol, values))
         emit edited();
-    if (fitting < values.size())
-        emit pasteLeftOut(static_cast<int>(values.size()) - fitting);
+    if (plan.valuesLeftOut > 0)
+        emit pasteLeftOut(QString::fromStdString(windowlogic::leftOutText(plan)));
 }
 
 bool StringGrid::fillRow(int row, int firstCol, const QStringList& values)

@@ -2,6 +2,8 @@
 
 #include "pairing/Cells.h"
 
+#include "windowlogic/PastedText.h"
+
 #include <QTableWidget>
 
 // A grid of text cells in the manner of a spreadsheet. Its first `fixedRows` rows and
@@ -89,25 +91,21 @@ public:
     // Editable grids only; each is one change, announced by `edited`.
     void cutSelection();
     void blankSelection();
+    // Pastes by the timetables' rule (windowlogic/PastedText.h): one row into this grid from its
+    // current column, or a block handed to the window.
     void paste(const QString& text);
     // Writes `values` into `row` from `firstCol` on, up to the last column, an empty value as a
     // blank cell, without announcing it; returns whether any cell changed.
     bool fillRow(int row, int firstCol, const QStringList& values);
-
-    // The rows of values a pasted text holds, in order: tab-separated fields one to one (an empty
-    // field is an empty value), a row per line; one value per line in a single row when the
-    // text has line breaks but no tab; values separated by spaces when it has neither. A
-    // trailing line break adds nothing.
-    static QList<QStringList> pastedRows(const QString& text);
 
 signals:
     // The user changed cells: typed, pasted, cut or blanked. Programmatic setCell is silent.
     void edited();
     // A paste of several rows, such as both timetables copied from a spreadsheet: the grid
     // leaves them to its window, which knows where each row goes.
-    void blockPasted(const QList<QStringList>& rows);
-    // A paste into one row left out `values` values beyond the last column.
-    void pasteLeftOut(int values);
+    void blockPasted(const windowlogic::PastePlan& block);
+    // A paste into one row left out values beyond the last column; `said` tells how many.
+    void pasteLeftOut(const QString& said);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

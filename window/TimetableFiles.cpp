@@ -3,6 +3,7 @@
 #include "LocalPath.h"
 
 #include "timetablefile/TimetableFile.h"
+#include "windowlogic/WindowTexts.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -17,8 +18,12 @@
 
 namespace {
 
-const char* const TimetableFilter = "Расписания CSV (*.csv);;Все файлы (*)";
-const char* const ResultsFilter = "Результаты CSV (*.csv);;Все файлы (*)";
+// Qt's filter: "Name (*.csv);;All (*)".
+QString filter(const char* files)
+{
+    return QString::fromUtf8(files) + QStringLiteral(" (*.csv);;") + QString::fromUtf8(windowlogic::AllFilesName) +
+           QStringLiteral(" (*)");
+}
 
 QString withSuffix(QString path)
 {
@@ -43,20 +48,20 @@ QString TimetableFiles::droppedFile(const QMimeData* data)
 
 bool TimetableFiles::isModified() const
 {
-    return window_.history->recorded() != saved_;
+    return window_.history->isModified();
 }
 
 void TimetableFiles::markSaved()
 {
-    saved_ = window_.history->recorded();
+    window_.history->markSaved();
     updateTitle();
 }
 
 void TimetableFiles::updateTitle()
 {
     const QString name = currentFile_.isEmpty() ? QString() : QFileInfo(currentFile_).fileName();
-    window_.widget->setWindowTitle(QString::fromUtf8("Расписание") +
-                                   (name.isEmpty() ? QString() : QString::fromUtf8(" — ") + name) + QStringLiteral("[*]"));
+    window_.widget->setWindowTitle(QString::fromStdString(windowlogic::windowTitle(name.toStdString())) +
+                                   QStringLiteral("[*]"));
     window_.widget->setWindowModified(isModified());
 }
 
@@ -64,12 +69,12 @@ bool TimetableFiles::maybeSave()
 {
     if (!isModified())
         return true;
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Расписание"),
-                    QString::fromUtf8("Расписание изменено. Сохранить изменения?"),
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(windowlogic::UnsavedCaption),
+                    QString::fromUtf8(windowlogic::UnsavedQuestion),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_.widget);
     box.setDefaultButton(QMessageBox::Save);
     // Qt's Russian "Отклонить" (reject) would not say what happens to the changes.
-    box.button(QMessageBox::Discard)->setText(QString::fromUtf8("Не сохранять"));
+    box.button(QMessageBox::Discard)->setText(QString::fromUtf8(windowlogic::DontSaveButton));
     switch (box.exec()) {
     case QMessageBox::Save:
         return saveClick();
@@ -82,7 +87,7 @@ bool TimetableFiles::maybeSave()
 
 void TimetableFiles::showFileError(const QString& text)
 {
-    QMessageBox::warning(window_.widget, QString::fromUtf8("Расписание"), text);
+    QMessageBox::warning(window_.widget, QString::fromUtf8(windowlogic::UnsavedCaption), text);
 }
 
 QString TimetableFiles::dialogFolder() const
@@ -94,8 +99,8 @@ void TimetableFiles::openClick()
 {
     if (!maybeSave())
         return;
-    const QString path = QFileDialog::getOpenFileName(window_.widget, QString::fromUtf8("Открыть расписание"),
-                                                      dialogFolder(), QString::fromUtf8(TimetableFilter));
+    const QString path = QFileDialog::getOpenFileName(window_.widget, QString::fromUtf8(windowlogic::OpenTitle),
+                                                      dialogFolder(), filter(windowlogic::TimetableFilesName));
     if (!path.isEmpty())
         openFile(path);
 }
@@ -119,7 +124,7 @@ bool TimetableFiles::openFile(const QString& path)
         return false;
     }
     // Opening is one step of undo, like any other change to the timetables.
-    window_.history->replace(std::get<pairing::TypedTimetable>(opened), QString::fromUtf8("Открытие файла"));
+    window_.history->replace(std::get<pairing::TypedTimetable>(opened), QString::fromUtf8(windowlogic::OpenStep));
     currentFile_ = QFileInfo(path).absoluteFilePath();
     markSaved();
     return true;
@@ -133,21 +138,20 @@ bool TimetableFiles::saveClick()
 bool TimetableFiles::saveAsClick()
 {
     const QString suggested =
-        currentFile_.isEmpty() ? QDir(dialogFolder()).filePath(QString::fromUtf8("расписание.csv")) : currentFile_;
-    const QString path = QFileDialog::getSaveFileName(window_.widget, QString::fromUtf8("Сохранить расписание"),
-                                                      suggested, QString::fromUtf8(TimetableFilter));
+        currentFile_.isEmpty() ? QDir(dialogFolder()).filePath(QString::fromUtf8(windowlogic::NewTimetableName)) : currentFile_;
+    const QString path = QFileDialog::getSaveFileName(window_.widget, QString::fromUtf8(windowlogic::SaveTitle),
+                                                      suggested, filter(windowlogic::TimetableFilesName));
     return !path.isEmpty() && saveFile(withSuffix(path));
 }
 
 bool TimetableFiles::saveFile(const QString& path)
 {
-    window_.history->record(QString::fromUtf8("Правка расписания")); // whatever was not recorded yet
+    window_.history->record(QString::fromUtf8(windowlogic::EditStep)); // whatever was not recorded yet
     const pairing::TypedTimetable typed = window_.history->recorded();
     if (!saveWhole(path, timetablefile::writeTimetable(typed, window_.decimalSeparator())))
         return false;
     currentFile_ = QFileInfo(path).absoluteFilePath();
-    saved_ = typed;
-    updateTitle();
+    markSaved();
     return true;
 }
 
@@ -156,12 +160,11 @@ void TimetableFiles::exportResultsClick()
     if (!window_.resultsCsv())
         return;
     // A name of its own, so that the results never invite overwriting the timetable.
-    const QString name = currentFile_.isEmpty()
-                             ? QString::fromUtf8("результаты.csv")
-                             : QFileInfo(currentFile_).completeBaseName() + QString::fromUtf8("-результаты.csv");
-    const QString path = QFileDialog::getSaveFileName(window_.widget, QString::fromUtf8("Экспорт результатов"),
+    const QString name = QString::fromStdString(windowlogic::resultsFileName(
+        currentFile_.isEmpty() ? std::string() : QFileInfo(currentFile_).completeBaseName().toStdString()));
+    const QString path = QFileDialog::getSaveFileName(window_.widget, QString::fromUtf8(windowlogic::ExportTitle),
                                                       QDir(dialogFolder()).filePath(name),
-                                                      QString::fromUtf8(ResultsFilter));
+                                                      filter(windowlogic::ResultsFilesName));
     if (!path.isEmpty())
         exportResults(withSuffix(path));
 }
@@ -178,10 +181,7 @@ bool TimetableFiles::saveWhole(const QString& path, const std::string& bytes)
     const auto fault = timetablefile::saveWhole(localPath(path), bytes, writeChunk_);
     if (!fault)
         return true;
-    QString text = QString::fromUtf8("Не удалось сохранить «%1»: %2.")
-                       .arg(QFileInfo(path).fileName(), QString::fromStdString(fault->what));
-    if (hadFile)
-        text += QString::fromUtf8(" Прежний файл не изменён.");
-    showFileError(text);
+    showFileError(QString::fromStdString(
+        windowlogic::saveFailedText(QFileInfo(path).fileName().toStdString(), fault->what, hadFile)));
     return false;
 }

@@ -62,7 +62,6 @@ private:
     QString dialogFolder() const;
 
     Window window_;
-    pairing::TypedTimetable saved_;
     QString currentFile_;
     timetablefile::WriteChunk writeChunk_;
 };

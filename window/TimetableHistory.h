@@ -1,18 +1,17 @@
 #pragma once
 
 #include "pairing/TypedTimetable.h"
+#include "windowlogic/EditHistory.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class QUndoStack;
-
-// The undo history of the timetables and the count. Every change becomes one step from the
-// timetable last recorded to the timetable now, so typing, paste, Default, Reset, opening a file
-// and the count's corrections each take one step whatever they touch. Undo and redo put a
-// recorded timetable back into the window.
+// The window's undo history of the timetables and the count, over the shared EditHistory: it
+// reads the window's timetable to record a step and writes a recorded one back on undo and redo,
+// so typing, paste, Default, Reset, opening a file and the count's corrections each take one
+// step whatever they touch.
 class TimetableHistory : public QObject {
     Q_OBJECT
 
@@ -23,9 +22,13 @@ public:
     // `read` gives the window's timetable now; `write` puts one into the window.
     TimetableHistory(Reader read, Writer write, QObject* parent);
 
-    QUndoStack& stack() { return *stack_; }
     // The timetable as of the last step.
-    const pairing::TypedTimetable& recorded() const { return recorded_; }
+    const pairing::TypedTimetable& recorded() const { return history_.recorded(); }
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // Whether the recorded timetable differs from the one last saved or opened.
+    bool isModified() const { return history_.isModified(); }
+    void markSaved() { history_.markSaved(); }
 
     // Makes the window's timetable now the start of the history, with no step to undo.
     void restart();
@@ -36,17 +39,22 @@ public:
     // Puts `typed` into the window as one step.
     void replace(const pairing::TypedTimetable& typed, const QString& what);
 
+public slots:
+    void undo();
+    void redo();
+
 signals:
     // The recorded timetable changed: a new step, an undo or a redo.
     void recordedChanged();
+    void canUndoChanged(bool can);
+    void canRedoChanged(bool can);
 
 private:
-    friend class TimetableStep;
     void put(const pairing::TypedTimetable& typed);
+    void announce();
 
     Reader read_;
     Writer write_;
-    QUndoStack* stack_;
-    pairing::TypedTimetable recorded_;
+    windowlogic::EditHistory history_;
     bool writing_ = false; // the window's own change announcements are not new steps then
 };

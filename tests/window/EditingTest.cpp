@@ -130,21 +130,6 @@ TEST_F(WindowTest, ClickSelectsAndTypingReplaces)
 
 TEST_F(WindowTest, PastedTextMapsOntoCells)
 {
-    struct Case {
-        QString clipboard;
-        QList<QStringList> rows;
-    };
-    const Case cases[] = {
-        {"6\t\t7.5\t\t8", {{"6", "", "7.5", "", "8"}}},      // tab-separated, blanks kept in place
-        {"6\t7.5\r\n", {{"6", "7.5"}}},                        // one spreadsheet row
-        {"6\n7.5\n\n8\n", {{"6", "7.5", "", "8"}}},             // one spreadsheet column
-        {"6  7.5 8", {{"6", "7.5", "8"}}},                        // typed, space-separated
-        {"1\t2\r\n6\t7.5\r\n", {{"1", "2"}, {"6", "7.5"}}},     // a block: a row per line
-        {"", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StringGrid::pastedRows(c.clipboard), c.rows) << c.clipboard.toStdString();
-
     // Seven cells of which two are blank, copied and pasted elsewhere, arrive one to one.
     setTimetable("5", {"1", " ", "3", "4", " ", "6", "7", "x", "x", "x", "x", "x"}, {});
     GridMA->setFocus();

@@ -11,6 +11,8 @@ shift $(( $# >= 2 ? 2 : $# ))
 seeds=("${@:-16}")
 here="$(cd "$(dirname "$0")" && pwd)"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# The D-Bus library keeps its connection's memory to the end; leaks of the program's own stay fatal.
+export LSAN_OPTIONS="suppressions=$here/lsan-system-libraries.supp:print_suppressions=0"
 
 run_one() { # filter seed
   xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" dbus-run-session -- bash -c '

@@ -1,0 +1,149 @@
+// The rules both windows share, without a display: undo's history, when results are out of date,
+// and how pasted text lands in the timetables.
+
+#include "windowlogic/EditHistory.h"
+#include "windowlogic/PastedText.h"
+#include "windowlogic/ResultsFreshness.h"
+
+#include <gtest/gtest.h>
+
+using pairing::TypedTimetable;
+using windowlogic::Results;
+
+namespace {
+
+TypedTimetable timetable(const std::string& count, const std::string& firstDeparture)
+{
+    TypedTimetable typed = TypedTimetable::blank();
+    typed.count = count;
+    typed.ma[0] = firstDeparture;
+    return typed;
+}
+
+} // namespace
+
+TEST(EditHistory, UndoAndRedoWalkTheStepsAndANewStepDropsWhatWasUndone)
+{
+    const TypedTimetable a = timetable("5", "6"), b = timetable("5", "7"), c = timetable("4", "7"),
+                         d = timetable("4", "8");
+    windowlogic::EditHistory history(a);
+    EXPECT_FALSE(history.record(a, "same")); // nothing changed, no step
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_TRUE(history.record(b, "Правка расписания"));
+    EXPECT_TRUE(history.record(c, "Количество рейсов"));
+    EXPECT_EQ(history.undoName(), "Количество рейсов");
+    EXPECT_EQ(history.undo(), b);
+    EXPECT_EQ(history.redoName(), "Количество рейсов");
+    EXPECT_EQ(history.undo(), a);
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(history.undoName(), "");
+    EXPECT_EQ(history.redo(), b);
+    EXPECT_EQ(history.recorded(), b);
+    EXPECT_TRUE(history.record(d, "Вставка")); // c can no longer be redone
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.undo(), b);
+    EXPECT_EQ(history.redo(), d);
+
+    history.restart(a); // start-up, opening a fresh window: nothing to undo
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
+}
+
+TEST(EditHistory, ChangesAreUnsavedUntilSavedOrUndoneBackToTheFile)
+{
+    const TypedTimetable saved = timetable("5", "6"), typed = timetable("5", "7");
+    windowlogic::EditHistory history(saved);
+    EXPECT_FALSE(history.isModified());
+    history.record(typed, "Правка расписания");
+    EXPECT_TRUE(history.isModified());
+    history.undo();
+    EXPECT_FALSE(history.isModified()); // back at the file's timetable
+    history.redo();
+    history.markSaved();
+    EXPECT_FALSE(history.isModified());
+    history.undo();
+    EXPECT_TRUE(history.isModified()); // the file now holds the newer one
+    // Retyping the saved timetable by hand is no change to lose either.
+    history.record(typed, "Правка расписания");
+    EXPECT_FALSE(history.isModified());
+}
+
+TEST(ResultsFreshness, ResultsBelongToTheCellsTheyWereWorkedOutFrom)
+{
+    const TypedTimetable ran = timetable("5", "6"), edited = timetable("5", "7"), recounted = timetable("4", "6");
+    TypedTimetable ruled = ran;
+    ruled.pinnedPairs = {"am1-ma3"};
+
+    windowlogic::ResultsFreshness freshness(ran);
+    const auto after = [&](const TypedTimetable& typed) {
+        freshness.recorded(typed);
+        return freshness.state();
+    };
+    EXPECT_EQ(after(edited), Results::None); // nothing shown, nothing out of date
+    freshness.ran(edited);
+    EXPECT_EQ(after(ran), Results::Stale);
+    EXPECT_EQ(after(edited), Results::Current); // undone back to them
+    EXPECT_EQ(after(recounted), Results::Stale); // the count is part of it
+    freshness.ran(ran);
+    EXPECT_FALSE(freshness.recorded(ruled)); // a rule alone changes no result
+    EXPECT_EQ(freshness.state(), Results::Current);
+
+    // A refused run leaves the old results shown and stale, even back at their timetable.
+    EXPECT_EQ(after(edited), Results::Stale);
+    freshness.refused();
+    EXPECT_EQ(after(ran), Results::Stale);
+}
+
+TEST(PastedText, TextMapsOntoRowsOfValues)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        std::string clipboard;
+        Rows rows;
+    } cases[] = {
+        {"6\t\t7.5\t\t8", {{"6", "", "7.5", "", "8"}}},      // tab-separated, blanks kept in place
+        {"6\t7.5\r\n", {{"6", "7.5"}}},                        // one spreadsheet row
+        {"6\n7.5\n\n8\n", {{"6", "7.5", "", "8"}}},             // one spreadsheet column
+        {"6  7.5 8", {{"6", "7.5", "8"}}},                        // typed, space-separated
+        {"1\t2\r\n6\t7.5\r\n", {{"1", "2"}, {"6", "7.5"}}},     // a block: a row per line
+        {std::string("6\0 7", 4), {{std::string("6\0", 2), "7"}}}, // a NUL is a character like any
+        {"\n", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowlogic::pastedRows(c.clipboard), c.rows) << c.clipboard;
+}
+
+TEST(PastedText, WhatDoesNotFitIsCutAndNamed)
+{
+    const struct {
+        std::string clipboard;
+        int firstColumn;
+        std::size_t rows;
+        int linesLeftOut, valuesLeftOut;
+        std::string said;
+    } cases[] = {
+        {"a b c", 0, 1, 0, 0, ""},
+        {"a b c d", 13, 1, 0, 2, "Вставлено не всё: не поместились 2 значения за последним рейсом"},
+        {"1\t2\t3\n4\t5\n6\t7\n", 13, 2, 1, 1,
+         "Вставлено не всё: не поместились 1 строка сверх двух и 1 значение за последним рейсом"},
+        {std::string(12, '\n') + "\t", 0, 2, 11, 0, "Вставлено не всё: не поместились 11 строк сверх двух"},
+        {"1\t2\n" + std::string(22, '\n'), 14, 2, 21, 1,
+         "Вставлено не всё: не поместились 21 строка сверх двух и 1 значение за последним рейсом"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        const windowlogic::PastePlan plan = windowlogic::planPaste(windowlogic::pastedRows(c.clipboard), c.firstColumn, 15);
+        EXPECT_EQ(plan.rows.size(), c.rows);
+        for (const auto& row : plan.rows)
+            EXPECT_LE(static_cast<int>(row.size()), 15 - c.firstColumn);
+        EXPECT_EQ(plan.linesLeftOut, c.linesLeftOut);
+        EXPECT_EQ(plan.valuesLeftOut, c.valuesLeftOut);
+        EXPECT_EQ(windowlogic::leftOutText(plan), c.said);
+    }
+
+    // A megabyte on one line is cut to the row's room, however many values it holds.
+    const windowlogic::PastePlan huge = windowlogic::planPaste(windowlogic::pastedRows(std::string(1 << 20, '7') + " 8"), 0, 15);
+    ASSERT_EQ(huge.rows.size(), 1U);
+    EXPECT_EQ(huge.rows[0].size(), 2U);
+}
