@@ -13,6 +13,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -24,7 +25,52 @@ namespace {
 constexpr int ReadFlags = O_RDONLY | O_BINARY;
 constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
 int openPath(const std::filesystem::path& path, int flags, int mode = 0) { return _wopen(path.c_str(), flags, mode); }
-int syncFile(int fd) { return _commit(fd); }
+
+// A Windows error as the errno value whose text says the same.
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
+
+// The file's data through the system's cache onto the disk, before it replaces the old one.
+int syncFile(int fd)
+{
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))))
+        return 0;
+    errno = errnoOf(GetLastError());
+    return -1;
+}
+
+// Puts the whole new file in the old one's place: ReplaceFileW keeps the old file's attributes
+// and security; where it cannot be used (no old file, another file system), MoveFileExW replaces
+// it and returns only once the move is on the disk. Returns an errno value, or 0.
+int replaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target)
+{
+    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return 0;
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return errnoOf(GetLastError());
+}
 #else
 // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
@@ -426,10 +472,15 @@ std::optional<FileError> NewFile::commit()
     const int closing = std::exchange(fd_, -1);
     if (::close(closing) != 0)
         return fail(errno);
+#ifdef _WIN32
+    if (const int error = replaceWith(temporary_, target_))
+        return fail(error);
+#else
     std::error_code renamed;
     std::filesystem::rename(temporary_, target_, renamed);
     if (renamed)
         return fail(renamed.value());
+#endif
     unlistPending(temporary_);
     committed_ = true;
 #ifndef _WIN32

@@ -1,9 +1,16 @@
 #include "Mexico.h"
 
+#include "CellKeys.h"
+#include "Win32Clipboard.h"
+
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
+#include "timetablefile/TimetableFile.h"
+#include "windowlogic/PastedText.h"
+#include "windowlogic/WindowTexts.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <exception>
@@ -17,7 +24,17 @@ enum CommandId : int {
     ExitId,
     BtnStartId,
     EditKolId,
+    OpenId,
+    SaveId,
+    SaveAsId,
+    ExportResultsId,
+    UndoId,
+    RedoId,
+    // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
+    FirstCellId = 1000,
 };
+
+constexpr COLORREF StaleText = RGB(0x80, 0x80, 0x80);
 
 constexpr int ClientWidth = 687; // the client area and the controls' places at 96 DPI
 constexpr int ClientHeight = 426;
@@ -35,7 +52,7 @@ void showErrorReport(HWND owner, const std::string& what)
 
 } // namespace
 
-int TForm1::run(HINSTANCE instance, int show)
+int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
 {
     instance_ = instance;
     silver_ = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
@@ -49,13 +66,30 @@ int TForm1::run(HINSTANCE instance, int show)
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     RegisterClassExW(&windowClass);
 
-    HMENU file = CreatePopupMenu();
-    AppendMenuW(file, MF_STRING, LoadId, L"&Default");
-    AppendMenuW(file, MF_STRING, ResetId, L"&Reset");
-    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(file, MF_STRING, ExitId, L"E&xit");
+    // The menu's shortcuts are those of the Linux window; the keys are the accelerators below.
+    HMENU fileMenu = CreatePopupMenu();
+    AppendMenuW(fileMenu, MF_STRING, OpenId, L"&Open…\tCtrl+O");
+    AppendMenuW(fileMenu, MF_STRING, SaveId, L"&Save\tCtrl+S");
+    AppendMenuW(fileMenu, MF_STRING, SaveAsId, L"Save &As…\tCtrl+Shift+S");
+    AppendMenuW(fileMenu, MF_STRING | MF_GRAYED, ExportResultsId, L"&Export results…");
+    AppendMenuW(fileMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(fileMenu, MF_STRING, LoadId, L"&Default");
+    AppendMenuW(fileMenu, MF_STRING, ResetId, L"&Reset");
+    AppendMenuW(fileMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(fileMenu, MF_STRING, ExitId, L"E&xit");
+    HMENU editMenu = CreatePopupMenu();
+    AppendMenuW(editMenu, MF_STRING | MF_GRAYED, UndoId, L"&Undo\tCtrl+Z");
+    AppendMenuW(editMenu, MF_STRING | MF_GRAYED, RedoId, L"&Redo\tCtrl+Y");
     HMENU MainMenu1 = CreateMenu();
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), L"&File");
+    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu), L"&Edit");
+    menu_ = MainMenu1;
+    ACCEL keys[] = {
+        {FCONTROL | FVIRTKEY, 'O', OpenId},          {FCONTROL | FVIRTKEY, 'S', SaveId},
+        {FCONTROL | FSHIFT | FVIRTKEY, 'S', SaveAsId}, {FCONTROL | FVIRTKEY, 'Z', UndoId},
+        {FCONTROL | FVIRTKEY, 'Y', RedoId},          {FCONTROL | FSHIFT | FVIRTKEY, 'Z', RedoId},
+    };
+    accelerators_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 
     // Made at 96 DPI, then sized for the monitor it lands on.
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"Расписание",
@@ -76,11 +110,34 @@ int TForm1::run(HINSTANCE instance, int show)
     frame.bottom += bar.bottom - bar.top;
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     FormCreate();
+    // Start-up is where undo begins, not a step of it; edits from then on count as unsaved.
+    history_ = windowlogic::EditHistory(typedTimetable());
+    freshness_ = windowlogic::ResultsFreshness(history_.recorded());
+    files_.emplace(win32::TimetableFiles::Window{
+        window_, &history_, [this] { record(windowlogic::EditStep); },
+        [this](const pairing::TypedTimetable& typed) {
+            writing_ = true;
+            enterTimetable(typed);
+            writing_ = false;
+            record(windowlogic::OpenStep);
+        },
+        [this] { return decimalSeparator(); },
+        [this]() -> std::optional<std::string> {
+            if (!results_)
+                return std::nullopt;
+            return timetablefile::writeResults(runState_, *results_);
+        }});
+    DragAcceptFiles(window_, TRUE);
     ShowWindow(window_, show);
     SetFocus(GridMA.cells[0]);
+    if (!file.empty())
+        files_->openFile(file);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The menu's shortcut keys, wherever the focus is in the window.
+        if (TranslateAcceleratorW(window_, accelerators_, &message))
+            continue;
         // Enter on the focused Start button runs it, as Space does.
         if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == BtnStart) {
             SendMessageW(BtnStart, BM_CLICK, 0, 0);
@@ -96,6 +153,7 @@ int TForm1::run(HINSTANCE instance, int show)
         if (font)
             DeleteObject(font);
     DeleteObject(silver_);
+    DestroyAcceleratorTable(accelerators_);
     return static_cast<int>(message.wParam);
 }
 
@@ -110,12 +168,14 @@ void TForm1::createControls()
     // Made in the tab order: the timetables, Start, the matrix, the count, the pairs, the total.
     StaticText1 = control(L"STATIC", win32::wide(pairing::MexicoAcapulcoCaption).c_str(), SS_LEFT);
     StaticText2 = control(L"STATIC", win32::wide(pairing::AcapulcoMexicoCaption).c_str(), SS_LEFT);
+    int cellId = FirstCellId;
     for (win32::TimetableRowGrid* grid : {&GridMA, &GridAM})
         for (int col = 0; col < win32::TimetableRowGrid::Columns; ++col) {
             // Each cell's header comes just before it, so a screen reader names the cell by it.
             grid->headers[static_cast<std::size_t>(col)] = control(L"STATIC", L"", SS_LEFT | WS_BORDER);
-            grid->cells[static_cast<std::size_t>(col)] =
-                control(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+            const HWND cell = control(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, cellId++);
+            grid->cells[static_cast<std::size_t>(col)] = cell;
+            win32::attachCellKeys(cell);
         }
     BtnStart = control(L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, BtnStartId);
     GridTW = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
@@ -209,22 +269,170 @@ std::string TForm1::decimalSeparator() const
 void TForm1::FormCreate()
 {
     pairing::labelGrids(GridMA, GridAM, GridRez);
-    LoadClick();
+    pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator());
 }
 
 void TForm1::LoadClick()
 {
-    pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator());
+    asOneStep(windowlogic::DefaultStep, [](TForm1& form) {
+        pairing::loadDefaultTimetable(form.count_, form.GridMA, form.GridAM, form.decimalSeparator());
+    });
 }
 
 void TForm1::ResetClick()
 {
-    FormCreate();
+    asOneStep(windowlogic::ResetStep, [](TForm1& form) { form.FormCreate(); });
 }
 
 void TForm1::ExitClick()
 {
-    DestroyWindow(window_);
+    closeAsked();
+}
+
+void TForm1::closeAsked()
+{
+    if (files_->maybeSave())
+        DestroyWindow(window_);
+}
+
+pairing::TypedTimetable TForm1::typedTimetable() const
+{
+    return pairing::typedTimetable(count_, GridMA, GridAM);
+}
+
+void TForm1::enterTimetable(const pairing::TypedTimetable& typed)
+{
+    pairing::enterTimetable(typed, count_, GridMA, GridAM);
+}
+
+void TForm1::record(const char* what)
+{
+    if (!writing_ && history_.record(typedTimetable(), what))
+        recordedChanged();
+}
+
+void TForm1::asOneStep(const char* what, void (*change)(TForm1&))
+{
+    writing_ = true;
+    change(*this);
+    writing_ = false;
+    record(what);
+}
+
+void TForm1::undoClick()
+{
+    record(windowlogic::EditStep); // an edit not yet committed is a step of its own
+    if (!history_.canUndo())
+        return;
+    writing_ = true;
+    enterTimetable(history_.undo());
+    writing_ = false;
+    recordedChanged();
+}
+
+void TForm1::redoClick()
+{
+    record(windowlogic::EditStep);
+    if (!history_.canRedo())
+        return;
+    writing_ = true;
+    enterTimetable(history_.redo());
+    writing_ = false;
+    recordedChanged();
+}
+
+void TForm1::recordedChanged()
+{
+    if (freshness_.recorded(history_.recorded()) && freshness_.state() != windowlogic::Results::None)
+        setResultsStale(freshness_.state() == windowlogic::Results::Stale);
+    EnableMenuItem(menu_, UndoId, MF_BYCOMMAND | (history_.canUndo() ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu_, RedoId, MF_BYCOMMAND | (history_.canRedo() ? MF_ENABLED : MF_GRAYED));
+    files_->updateTitle();
+}
+
+void TForm1::setResultsStale(bool stale)
+{
+    const std::string staleText = windowlogic::StaleResultsText;
+    if (stale)
+        say(staleText);
+    else if (resultsStale_ && win32::controlText(statusBar_) == staleText)
+        say({});
+    if (stale == resultsStale_)
+        return;
+    resultsStale_ = stale;
+    for (HWND result : {GridTW.handle(), GridRez.handle(), LabeledEdit})
+        InvalidateRect(result, nullptr, TRUE);
+}
+
+void TForm1::pasteInto(win32::TimetableRowGrid& grid, int col)
+{
+    const windowlogic::PastePlan plan = windowlogic::planPaste(
+        windowlogic::pastedRows(win32::clipboardText(window_)), col, win32::TimetableRowGrid::Columns);
+    if (plan.rows.empty())
+        return;
+    writing_ = true;
+    for (std::size_t row = 0; row < plan.rows.size(); ++row) {
+        win32::TimetableRowGrid& into = plan.block() ? (row == 0 ? GridMA : GridAM) : grid;
+        for (std::size_t i = 0; i < plan.rows[row].size(); ++i) {
+            const std::string& value = plan.rows[row][i];
+            into.setCell(plan.firstColumn + static_cast<int>(i), 1, value.empty() ? pairing::BlankCell : value);
+        }
+    }
+    writing_ = false;
+    record(windowlogic::PasteStep);
+    const std::string leftOut = windowlogic::leftOutText(plan);
+    if (!leftOut.empty())
+        say(leftOut);
+    SendMessageW(GetFocus(), EM_SETSEL, 0, -1);
+}
+
+void TForm1::cellNotified(int id, WORD code)
+{
+    const int index = id - FirstCellId;
+    win32::TimetableRowGrid& grid = index < win32::TimetableRowGrid::Columns ? GridMA : GridAM;
+    const int col = index % win32::TimetableRowGrid::Columns;
+    switch (code) {
+    case EN_KILLFOCUS:
+    case win32::CellCommitted:
+        record(windowlogic::EditStep);
+        break;
+    case win32::CellPasted:
+        pasteInto(grid, col);
+        break;
+    case win32::CellPrevious:
+        if (col > 0)
+            SetFocus(grid.cells[static_cast<std::size_t>(col - 1)]);
+        break;
+    case win32::CellNext:
+        if (col + 1 < win32::TimetableRowGrid::Columns)
+            SetFocus(grid.cells[static_cast<std::size_t>(col + 1)]);
+        break;
+    }
+}
+
+void TForm1::copyGrid(const win32::ListViewGrid& grid)
+{
+    std::string text;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int col = 0; col < grid.colCount(); ++col) {
+            const std::string cell = grid.cell(col, row);
+            text += (col > 0 ? "\t" : "") + (cell == pairing::BlankCell ? std::string() : cell);
+        }
+        text += "\r\n";
+    }
+    win32::setClipboardText(window_, text);
+}
+
+void TForm1::openDropped(HDROP drop)
+{
+    std::wstring path;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    }
+    DragFinish(drop);
+    if (!path.empty() && files_->maybeSave())
+        files_->openFile(path);
 }
 
 void TForm1::correctCount()
@@ -244,12 +452,24 @@ void TForm1::say(const std::string& text)
 void TForm1::BtnStartClick()
 {
     correctCount();
+    record(windowlogic::EditStep); // the cells and the count as the run reads them
     say({});
     const std::string separator = decimalSeparator();
     pairing::RunControls controls{count_, GridMA, GridAM, GridTW, GridRez, total_, separator};
+    results_.reset();
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
-    resultsShown_ = std::holds_alternative<pairing::RunSummary>(outcome);
     InvalidateRect(GridTW.handle(), nullptr, TRUE); // its marks go with the results
+    EnableMenuItem(menu_, ExportResultsId,
+                   MF_BYCOMMAND | (std::holds_alternative<pairing::RunSummary>(outcome) ? MF_ENABLED : MF_GRAYED));
+    if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
+        results_ = *summary;
+        freshness_.ran(history_.recorded());
+        setResultsStale(false);
+        if (summary->smallestTotal < runState_.BestTotal)
+            say(pairing::smallestTotalNote(summary->smallestTotal));
+        return;
+    }
+    freshness_.refused();
     if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome)) {
         showErrorReport(window_, invalidCount->message());
     } else if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
@@ -258,12 +478,7 @@ void TForm1::BtnStartClick()
         // The refused cell, named in the status bar, takes the focus with its text selected.
         const win32::TimetableRowGrid& grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
         say(pairing::refusalText(*invalid, grid.cell(invalid->col, 1), separator));
-        const HWND cell = grid.cells[static_cast<std::size_t>(invalid->col)];
-        SetFocus(cell);
-        SendMessageW(cell, EM_SETSEL, 0, -1);
-    } else if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
-        if (summary->smallestTotal < runState_.BestTotal)
-            say(pairing::smallestTotalNote(summary->smallestTotal));
+        SetFocus(grid.cells[static_cast<std::size_t>(invalid->col)]);
     }
 }
 
@@ -278,14 +493,23 @@ LRESULT TForm1::drawMatrixCell(NMLVCUSTOMDRAW& draw)
         // The list's item c is matrix column c; its subitem i + 1 is Acapulco flight i.
         const int column = static_cast<int>(draw.nmcd.dwItemSpec);
         const int acapulco = draw.iSubItem - 1;
-        const bool chosen = resultsShown_ && acapulco >= 0 && acapulco < runState_.FlightCount &&
+        const bool chosen = results_ && acapulco >= 0 && acapulco < runState_.FlightCount &&
                             column < runState_.FlightCount && runState_.BestPairing[static_cast<std::size_t>(acapulco)] == column;
         SelectObject(draw.nmcd.hdc, chosen ? boldFont_ : font_);
-        draw.clrText = RGB(0, 0, 0);
+        draw.clrText = resultsStale_ ? StaleText : RGB(0, 0, 0);
         draw.clrTextBk = chosen ? RGB(0xFF, 0xD8, 0x9E) : RGB(0xFF, 0xFF, 0xFF);
         return CDRF_NEWFONT;
     }
     }
+    return CDRF_DODEFAULT;
+}
+
+LRESULT TForm1::drawPairsCell(NMLVCUSTOMDRAW& draw)
+{
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT)
+        draw.clrText = resultsStale_ ? StaleText : RGB(0, 0, 0);
     return CDRF_DODEFAULT;
 }
 
@@ -314,7 +538,29 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        if (LOWORD(wParam) >= FirstCellId && LOWORD(wParam) < FirstCellId + 2 * win32::TimetableRowGrid::Columns) {
+            cellNotified(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        }
         switch (LOWORD(wParam)) {
+        case OpenId:
+            files_->openClick();
+            return 0;
+        case SaveId:
+            files_->saveClick();
+            return 0;
+        case SaveAsId:
+            files_->saveAsClick();
+            return 0;
+        case ExportResultsId:
+            files_->exportResultsClick();
+            return 0;
+        case UndoId:
+            undoClick();
+            return 0;
+        case RedoId:
+            redoClick();
+            return 0;
         case LoadId:
             LoadClick();
             return 0;
@@ -329,8 +575,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
                 BtnStartClick();
             return 0;
         case EditKolId:
-            if (HIWORD(wParam) == EN_KILLFOCUS)
+            if (HIWORD(wParam) == EN_KILLFOCUS) {
                 correctCount();
+                record(windowlogic::CountStep);
+            }
             return 0;
         }
         break;
@@ -338,8 +586,25 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->hwndFrom == GridTW.handle() && header->code == NM_CUSTOMDRAW)
             return drawMatrixCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        if (header->hwndFrom == GridRez.handle() && header->code == NM_CUSTOMDRAW)
+            return drawPairsCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        // Ctrl+C in a result grid copies it whole, headers and all, for a spreadsheet.
+        if (header->code == LVN_KEYDOWN && reinterpret_cast<NMLVKEYDOWN*>(lParam)->wVKey == 'C' &&
+            (GetKeyState(VK_CONTROL) & 0x8000))
+            copyGrid(header->hwndFrom == GridTW.handle() ? GridTW : GridRez);
         break;
     }
+    case WM_VSCROLL:
+        // The count's arrows changed it.
+        if (reinterpret_cast<HWND>(lParam) == EditKolUpDown && LOWORD(wParam) == SB_THUMBPOSITION)
+            record(windowlogic::CountStep);
+        return 0;
+    case WM_DROPFILES:
+        openDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_CLOSE:
+        closeAsked();
+        return 0;
     case WM_SIZE:
         SendMessageW(statusBar_, WM_SIZE, 0, 0); // the status bar keeps to the bottom edge
         return 0;
@@ -350,6 +615,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(silver_);
         }
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xFF, 0xFF, 0xFF));
+        SetTextColor(reinterpret_cast<HDC>(wParam), resultsStale_ ? StaleText : RGB(0, 0, 0));
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);

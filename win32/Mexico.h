@@ -1,14 +1,20 @@
 #pragma once
 
 // The program's window on Windows, written with the Win32 API and the common controls: the
-// timetables, the count, Start and the results, with the File menu's Default, Reset and Exit.
-// The computation and every text it shows come from pairing/, as in the Qt window; this class
-// keeps only what is Win32: making the controls, placing them for the monitor's DPI, and
-// routing the user's commands.
+// timetables, the count, Start and the results, the File menu (Open, Save, Save As, Export
+// results, Default, Reset, Exit) and Edit (Undo, Redo). The computation and its texts come from
+// pairing/, the rules of editing (undo, paste, out-of-date results) from windowlogic/, the
+// files from timetablefile/, as in the Qt window; this class keeps only what is Win32: making
+// the controls, placing them for the monitor's DPI, and routing the user's commands.
 
+#include "TimetableFiles.h"
 #include "Win32Cells.h"
 
 #include "pairing/StartRun.h"
+#include "windowlogic/EditHistory.h"
+#include "windowlogic/ResultsFreshness.h"
+
+#include <optional>
 
 #include <windows.h>
 #include <commctrl.h>
@@ -17,9 +23,9 @@
 
 class TForm1 {
 public:
-    // Makes the window, shows it with `show` (as WinMain's nCmdShow) and runs its message loop
-    // until it is closed; returns the exit code.
-    int run(HINSTANCE instance, int show);
+    // Makes the window, shows it with `show` (as WinMain's nCmdShow), opens `file` when one is
+    // named, and runs its message loop until it is closed; returns the exit code.
+    int run(HINSTANCE instance, int show, const std::wstring& file = {});
 
     // Handlers by their names in the window's description.
     void FormCreate();
@@ -41,15 +47,38 @@ private:
     std::string decimalSeparator() const;
     // Says `text` in the status bar; empty clears it.
     void say(const std::string& text);
-    // The matrix's chosen pairs drawn bold on a light ground, so they show without colour too.
+    // The matrix's chosen pairs drawn bold on a light ground, so they show without colour too;
+    // out-of-date results in grey.
     LRESULT drawMatrixCell(NMLVCUSTOMDRAW& draw);
+    LRESULT drawPairsCell(NMLVCUSTOMDRAW& draw);
+
+    // The timetable of the cells and the count, and putting one in without recording it.
+    pairing::TypedTimetable typedTimetable() const;
+    void enterTimetable(const pairing::TypedTimetable& typed);
+    // Records what changed since the last step as one step named `what`, then brings the
+    // results' greying, the menu and the title up to date.
+    void record(const char* what);
+    // Runs `change` (which may touch many cells) as one step.
+    void asOneStep(const char* what, void (*change)(TForm1&));
+    void undoClick();
+    void redoClick();
+    void recordedChanged();
+    void setResultsStale(bool stale);
+    // Pastes the clipboard into timetable `grid` from column `col` by the timetables' rule.
+    void pasteInto(win32::TimetableRowGrid& grid, int col);
+    // A timetable cell's own notifications (commit, paste, moves), for cell `id`.
+    void cellNotified(int id, WORD code);
+    // Copies a whole result grid with its headers as tab-separated text.
+    void copyGrid(const win32::ListViewGrid& grid);
+    // Closes the window once unsaved changes are saved or given up.
+    void closeAsked();
+    void openDropped(HDROP drop);
 
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HFONT boldFont_ = nullptr;
     HWND statusBar_ = nullptr;
-    bool resultsShown_ = false; // the matrix holds a run's results
     HBRUSH silver_ = nullptr;
     UINT dpi_ = 96;
 
@@ -68,4 +97,12 @@ private:
     win32::EditField count_;
     win32::EditField total_;
     pairing::RunState runState_;
+    std::optional<pairing::RunSummary> results_; // of the run whose results are shown
+    windowlogic::EditHistory history_;
+    windowlogic::ResultsFreshness freshness_{pairing::TypedTimetable::blank()};
+    bool resultsStale_ = false;
+    bool writing_ = false; // the window's own changes to the cells are not edits then
+    HMENU menu_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    std::optional<win32::TimetableFiles> files_;
 };

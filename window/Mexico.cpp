@@ -226,7 +226,7 @@ void TForm1::createMenu()
     Print->setShortcut(QKeySequence::Print);
     Print->setEnabled(false);
     File->addSeparator();
-    Load = File->addAction(QString::fromUtf8(windowlogic::DefaultStep), this, &TForm1::LoadClick);
+    Load = File->addAction(QStringLiteral("Default"), this, &TForm1::LoadClick);
     Load->setObjectName("Load");
     Reset = File->addAction(QStringLiteral("Reset"), this, &TForm1::ResetClick);
     Reset->setObjectName("Reset");

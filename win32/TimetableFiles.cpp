@@ -1,0 +1,200 @@
+#include "TimetableFiles.h"
+
+#include "Win32Cells.h"
+
+#include "timetablefile/LocalFiles.h"
+#include "timetablefile/TimetableFile.h"
+#include "windowlogic/WindowTexts.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <filesystem>
+#include <new>
+#include <variant>
+
+namespace win32 {
+namespace {
+
+// The dialogs' filter: the files named, then every file; pairs of NUL-ended strings.
+std::wstring filter(const char* filesName)
+{
+    std::wstring text = wide(filesName) + L" (*.csv)";
+    text += L'\0';
+    text += L"*.csv";
+    text += L'\0';
+    text += wide(windowlogic::AllFilesName) + L" (*.*)";
+    text += L'\0';
+    text += L"*.*";
+    text += L'\0';
+    return text;
+}
+
+std::wstring fileName(const std::wstring& path)
+{
+    return std::filesystem::path(path).filename().wstring();
+}
+
+} // namespace
+
+void TimetableFiles::showFileError(const std::string& text)
+{
+    MessageBoxW(window_.window, wide(text).c_str(), wide(windowlogic::UnsavedCaption).c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void TimetableFiles::updateTitle()
+{
+    std::string title = windowlogic::windowTitle(currentFile_.empty() ? std::string() : narrow(fileName(currentFile_)));
+    if (window_.history->isModified())
+        title += '*';
+    SetWindowTextW(window_.window, wide(title).c_str());
+}
+
+bool TimetableFiles::maybeSave()
+{
+    window_.record();
+    if (!window_.history->isModified())
+        return true;
+    const std::wstring caption = wide(windowlogic::UnsavedCaption);
+    const std::wstring question = wide(windowlogic::UnsavedQuestion);
+    const std::wstring save = L"Сохранить";
+    const std::wstring dontSave = wide(windowlogic::DontSaveButton);
+    const TASKDIALOG_BUTTON buttons[] = {{IDYES, save.c_str()}, {IDNO, dontSave.c_str()}};
+    TASKDIALOGCONFIG dialog{};
+    dialog.cbSize = sizeof dialog;
+    dialog.hwndParent = window_.window;
+    dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    dialog.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    dialog.pszWindowTitle = caption.c_str();
+    dialog.pszMainIcon = TD_WARNING_ICON;
+    dialog.pszContent = question.c_str();
+    dialog.cButtons = 2;
+    dialog.pButtons = buttons;
+    dialog.nDefaultButton = IDYES;
+    int chosen = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)))
+        return false; // no question could be asked: keep the changes
+    switch (chosen) {
+    case IDYES:
+        return saveClick();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TimetableFiles::openClick()
+{
+    if (!maybeSave())
+        return;
+    std::wstring path(32768, L'\0');
+    const std::wstring filters = filter(windowlogic::TimetableFilesName);
+    const std::wstring title = wide(windowlogic::OpenTitle);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_.window;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (GetOpenFileNameW(&dialog))
+        openFile(path.c_str());
+}
+
+bool TimetableFiles::openFile(const std::wstring& path)
+{
+    const std::string name = narrow(fileName(path));
+    std::variant<pairing::TypedTimetable, timetablefile::FileError> opened;
+    try {
+        auto bytes = timetablefile::readFileBytes(std::filesystem::path(path), timetablefile::MaxFileBytes);
+        if (const auto* error = std::get_if<timetablefile::FileError>(&bytes))
+            opened = *error;
+        else
+            opened = timetablefile::readTimetable(std::get<std::string>(bytes), window_.decimalSeparator());
+    } catch (const std::bad_alloc&) {
+        opened = timetablefile::FileError{0, "недостаточно памяти", timetablefile::FileError::OutOfMemory};
+    }
+    if (const auto* error = std::get_if<timetablefile::FileError>(&opened)) {
+        showFileError(timetablefile::describe(*error, name));
+        return false;
+    }
+    window_.replace(std::get<pairing::TypedTimetable>(opened));
+    currentFile_ = std::filesystem::absolute(std::filesystem::path(path)).wstring();
+    window_.history->markSaved();
+    updateTitle();
+    return true;
+}
+
+bool TimetableFiles::saveClick()
+{
+    return currentFile_.empty() ? saveAsClick() : saveFile(currentFile_);
+}
+
+std::wstring TimetableFiles::askSavePath(const char* title, const char* filesName, const std::wstring& name)
+{
+    std::wstring path = name;
+    path.resize(32768, L'\0');
+    const std::wstring filters = filter(filesName);
+    const std::wstring caption = wide(title);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_.window;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = caption.c_str();
+    dialog.lpstrDefExt = L"csv";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!GetSaveFileNameW(&dialog))
+        return {};
+    return path.c_str();
+}
+
+bool TimetableFiles::saveAsClick()
+{
+    const std::wstring proposed = currentFile_.empty() ? wide(windowlogic::NewTimetableName) : currentFile_;
+    const std::wstring path = askSavePath(windowlogic::SaveTitle, windowlogic::TimetableFilesName, proposed);
+    return !path.empty() && saveFile(path);
+}
+
+bool TimetableFiles::saveFile(const std::wstring& path)
+{
+    window_.record(); // whatever was typed and not yet committed
+    const pairing::TypedTimetable typed = window_.history->recorded();
+    if (!saveWhole(path, timetablefile::writeTimetable(typed, window_.decimalSeparator())))
+        return false;
+    currentFile_ = std::filesystem::absolute(std::filesystem::path(path)).wstring();
+    window_.history->markSaved();
+    updateTitle();
+    return true;
+}
+
+void TimetableFiles::exportResultsClick()
+{
+    const std::optional<std::string> csv = window_.resultsCsv();
+    if (!csv)
+        return;
+    const std::string stem =
+        currentFile_.empty() ? std::string() : narrow(std::filesystem::path(currentFile_).stem().wstring());
+    std::wstring proposed = wide(windowlogic::resultsFileName(stem));
+    if (!currentFile_.empty())
+        proposed = (std::filesystem::path(currentFile_).parent_path() / proposed).wstring();
+    const std::wstring path = askSavePath(windowlogic::ExportTitle, windowlogic::ResultsFilesName, proposed);
+    if (!path.empty())
+        saveWhole(path, *csv);
+}
+
+bool TimetableFiles::saveWhole(const std::wstring& path, const std::string& bytes)
+{
+    std::error_code ignored;
+    const bool hadFile = std::filesystem::exists(std::filesystem::path(path), ignored);
+    const auto fault = timetablefile::saveWhole(std::filesystem::path(path), bytes);
+    if (!fault)
+        return true;
+    showFileError(windowlogic::saveFailedText(narrow(fileName(path)), fault->what, hadFile));
+    return false;
+}
+
+} // namespace win32
