@@ -1,6 +1,7 @@
 #include "Mexico.h"
 
 #include "CellKeys.h"
+#include "SystemLibrary.h"
 #include "Win32Clipboard.h"
 
 #include "pairing/DefaultTimetable.h"
@@ -10,29 +11,13 @@
 #include "windowlogic/WindowTexts.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
+#include <shellapi.h> // the types of dropped files
 
 #include <algorithm>
 #include <exception>
 #include <variant>
 
 namespace {
-
-enum CommandId : int {
-    LoadId = 100,
-    ResetId,
-    ExitId,
-    BtnStartId,
-    EditKolId,
-    OpenId,
-    SaveId,
-    SaveAsId,
-    ExportResultsId,
-    UndoId,
-    RedoId,
-    // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
-    FirstCellId = 1000,
-};
 
 constexpr COLORREF StaleText = RGB(0x80, 0x80, 0x80);
 
@@ -42,6 +27,21 @@ constexpr int MinimumWidth = 695; // the whole window's smallest size at 96 DPI
 constexpr int MinimumHeight = 472;
 constexpr int TimetableColumnWidth = 40;
 constexpr int TimetableRowHeight = 24;
+constexpr int MatrixColumnWidth = 30;
+constexpr int PairsColumnWidth = 45;
+
+// The controls' places at 96 DPI in the client area.
+constexpr TForm1::Place StaticText1Place{16, 11, 169, 17};
+constexpr TForm1::Place Label1Place{368, 11, 128, 13};
+constexpr TForm1::Place EditKolPlace{512, 8, 121, 22};
+constexpr TForm1::Place StaticText2Place{16, 107, 169, 17};
+constexpr int GridMATop = 43;
+constexpr int GridAMTop = 139;
+constexpr TForm1::Place BtnStartPlace{16, 211, 75, 25};
+constexpr TForm1::Place GridTWPlace{16, 251, 337, 161};
+constexpr TForm1::Place GridRezPlace{368, 251, 113, 158};
+constexpr TForm1::Place LabeledEditLabelPlace{496, 268 - 3 - 13, 145, 13};
+constexpr TForm1::Place LabeledEditPlace{496, 268, 145, 21};
 
 const wchar_t* const WindowClass = L"TForm1";
 
@@ -53,6 +53,38 @@ void showErrorReport(HWND owner, const std::string& what)
 } // namespace
 
 int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
+{
+    if (!create(instance, show, file))
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The menu's shortcut keys, wherever the focus is in the window.
+        if (TranslateAcceleratorW(window_, accelerators_, &message))
+            continue;
+        // Enter on the focused Start button runs it, as Space does.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == BtnStart) {
+            SendMessageW(BtnStart, BM_CLICK, 0, 0);
+            continue;
+        }
+        // Tab and Shift+Tab move through the controls in their order.
+        if (IsDialogMessageW(window_, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+TForm1::~TForm1()
+{
+    for (HGDIOBJ object : std::initializer_list<HGDIOBJ>{font_, boldFont_, silver_})
+        if (object)
+            DeleteObject(object);
+    if (accelerators_)
+        DestroyAcceleratorTable(accelerators_);
+}
+
+HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
 {
     instance_ = instance;
     silver_ = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
@@ -92,18 +124,20 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
     accelerators_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 
     // Made at 96 DPI, then sized for the monitor it lands on.
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"Расписание",
+    // WS_EX_ACCEPTFILES: files dropped on the window arrive as WM_DROPFILES.
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, WindowClass, L"Расписание",
                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 257, 96,
                               MinimumWidth, MinimumHeight, nullptr, MainMenu1, instance, this);
     if (!window_)
-        return 1;
+        return nullptr;
     dpi_ = GetDpiForWindow(window_);
     RECT frame{0, 0, MulDiv(ClientWidth, static_cast<int>(dpi_), 96), MulDiv(ClientHeight, static_cast<int>(dpi_), 96)};
     AdjustWindowRectExForDpi(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, TRUE,
-                             WS_EX_CONTROLPARENT, dpi_);
+                             WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    makeFonts();
     createControls();
-    layOut(dpi_);
+    SendMessageW(statusBar_, WM_SIZE, 0, 0);
     // The client area of the original window, with the status bar below it.
     RECT bar{};
     GetWindowRect(statusBar_, &bar);
@@ -127,97 +161,92 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
                 return std::nullopt;
             return timetablefile::writeResults(runState_, *results_);
         }});
-    DragAcceptFiles(window_, TRUE);
     ShowWindow(window_, show);
     SetFocus(GridMA.cells[0]);
     if (!file.empty())
         files_->openFile(file);
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The menu's shortcut keys, wherever the focus is in the window.
-        if (TranslateAcceleratorW(window_, accelerators_, &message))
-            continue;
-        // Enter on the focused Start button runs it, as Space does.
-        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == BtnStart) {
-            SendMessageW(BtnStart, BM_CLICK, 0, 0);
-            continue;
-        }
-        // Tab and Shift+Tab move through the controls in their order.
-        if (IsDialogMessageW(window_, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    for (HFONT font : {font_, boldFont_})
-        if (font)
-            DeleteObject(font);
-    DeleteObject(silver_);
-    DestroyAcceleratorTable(accelerators_);
-    return static_cast<int>(message.wParam);
+    return window_;
 }
 
-HWND TForm1::control(const wchar_t* kind, const wchar_t* text, DWORD style, int id, DWORD extendedStyle)
+HWND TForm1::control(const wchar_t* kind, const wchar_t* text, DWORD style, Place place, int id, DWORD extendedStyle)
 {
-    return CreateWindowExW(extendedStyle, kind, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    // Made at its place, in the window's font: placing it afterwards would cost a second
+    // round of messages for every control.
+    const HWND made = CreateWindowExW(extendedStyle, kind, text, WS_CHILD | WS_VISIBLE | style, scaled(place.left),
+                                      scaled(place.top), scaled(place.width), scaled(place.height), window_,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    placed_.push_back({made, place});
+    return made;
+}
+
+int TForm1::scaled(int pixels) const
+{
+    return MulDiv(pixels, static_cast<int>(dpi_), 96);
 }
 
 void TForm1::createControls()
 {
     // Made in the tab order: the timetables, Start, the matrix, the count, the pairs, the total.
-    StaticText1 = control(L"STATIC", win32::wide(pairing::MexicoAcapulcoCaption).c_str(), SS_LEFT);
-    StaticText2 = control(L"STATIC", win32::wide(pairing::AcapulcoMexicoCaption).c_str(), SS_LEFT);
+    StaticText1 = control(L"STATIC", win32::wide(pairing::MexicoAcapulcoCaption).c_str(), SS_LEFT, StaticText1Place);
+    StaticText2 = control(L"STATIC", win32::wide(pairing::AcapulcoMexicoCaption).c_str(), SS_LEFT, StaticText2Place);
     int cellId = FirstCellId;
-    for (win32::TimetableRowGrid* grid : {&GridMA, &GridAM})
+    for (const auto& [grid, top] : {std::pair{&GridMA, GridMATop}, std::pair{&GridAM, GridAMTop}})
         for (int col = 0; col < win32::TimetableRowGrid::Columns; ++col) {
             // Each cell's header comes just before it, so a screen reader names the cell by it.
-            grid->headers[static_cast<std::size_t>(col)] = control(L"STATIC", L"", SS_LEFT | WS_BORDER);
-            const HWND cell = control(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, cellId++);
+            const int left = 16 + col * (TimetableColumnWidth + 1);
+            grid->headers[static_cast<std::size_t>(col)] =
+                control(L"STATIC", L"", SS_LEFT | WS_BORDER, {left, top, TimetableColumnWidth + 1, TimetableRowHeight + 1});
+            const HWND cell = control(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+                                      {left, top + TimetableRowHeight, TimetableColumnWidth + 1, TimetableRowHeight + 1},
+                                      cellId++);
             grid->cells[static_cast<std::size_t>(col)] = cell;
             win32::attachCellKeys(cell);
         }
-    BtnStart = control(L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, BtnStartId);
-    GridTW = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
-                                         0, WS_EX_CLIENTEDGE),
-                                 pairing::MatrixGridSize, pairing::MatrixGridSize, 30);
-    Label1 = control(L"STATIC", L"Количество рейсов (1-15)", SS_LEFT);
-    EditKol = control(L"EDIT", L"", ES_LEFT | WS_BORDER | WS_TABSTOP, EditKolId);
-    EditKolUpDown = control(UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS);
+    BtnStart = control(L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, BtnStartPlace, BtnStartId);
+    GridTW = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
+                                         GridTWPlace, 0, WS_EX_CLIENTEDGE),
+                                 pairing::MatrixGridSize, pairing::MatrixGridSize, scaled(MatrixColumnWidth));
+    Label1 = control(L"STATIC", L"Количество рейсов (1-15)", SS_LEFT, Label1Place);
+    EditKol = control(L"EDIT", L"", ES_LEFT | WS_BORDER | WS_TABSTOP, EditKolPlace, EditKolId);
+    EditKolUpDown = CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                                    WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                                    0, 0, 0, 0, window_, nullptr, instance_, nullptr);
     SendMessageW(EditKolUpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(EditKol), 0);
     SendMessageW(EditKolUpDown, UDM_SETRANGE32, pairing::MinFlights, pairing::MaxFlights);
-    GridRez = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
-                                          0, WS_EX_CLIENTEDGE),
-                                  2, pairing::PairsGridRows, 45);
-    LabeledEditLabel = control(L"STATIC", L"Суммарное время ожидания", SS_LEFT);
-    LabeledEdit = control(L"EDIT", L"", ES_LEFT | ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+    GridRez = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
+                                          GridRezPlace, 0, WS_EX_CLIENTEDGE),
+                                  2, pairing::PairsGridRows, scaled(PairsColumnWidth));
+    LabeledEditLabel = control(L"STATIC", L"Суммарное время ожидания", SS_LEFT, LabeledEditLabelPlace);
+    LabeledEdit = control(L"EDIT", L"", ES_LEFT | ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, LabeledEditPlace);
     for (HWND list : {GridTW.handle(), GridRez.handle()})
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
     count_ = win32::EditField(EditKol);
     total_ = win32::EditField(LabeledEdit);
-    statusBar_ = control(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP);
+    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window_,
+                                 nullptr, instance_, nullptr);
+    SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    fitCaptions();
 }
 
-void TForm1::layOut(UINT dpi)
+void TForm1::makeFonts()
 {
-    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
-    if (font_)
-        DeleteObject(font_);
+    for (HFONT font : {font_, boldFont_})
+        if (font)
+            DeleteObject(font);
     // "MS Sans Serif" is a bitmap face that does not scale; Microsoft Sans Serif is its
     // scalable outline, at the same 11 pixels at 96 DPI.
     font_ = CreateFontW(-scaled(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft Sans Serif");
-    if (boldFont_)
-        DeleteObject(boldFont_);
     boldFont_ = CreateFontW(-scaled(11), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft Sans Serif");
-    const auto place = [&](HWND control, int left, int top, int width, int height) {
-        SetWindowPos(control, nullptr, scaled(left), scaled(top), scaled(width), scaled(height), SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    };
+}
+
+void TForm1::fitCaptions()
+{
     // A caption is at least as wide and tall as its text in the font at hand: no face with
     // the metrics the places were drawn for is sure to be installed.
-    const auto placeCaption = [&](HWND caption, int left, int top, int width, int height, int rightLimit = 0) {
+    const auto fit = [&](HWND caption, Place place, int rightLimit = 0) {
         const std::wstring text = win32::wide(win32::controlText(caption));
         HDC context = GetDC(caption);
         const HGDIOBJ previous = SelectObject(context, font_);
@@ -225,34 +254,34 @@ void TForm1::layOut(UINT dpi)
         GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
         SelectObject(context, previous);
         ReleaseDC(caption, context);
-        const int fullWidth = std::max<int>(scaled(width), size.cx + scaled(2));
+        const int fullWidth = std::max<int>(scaled(place.width), size.cx + scaled(2));
+        const int fullHeight = std::max<int>(scaled(place.height), size.cy);
+        if (fullWidth == scaled(place.width) && fullHeight == scaled(place.height))
+            return;
         // One that would run into the control after it moves left instead.
-        const int x = rightLimit > 0 ? std::min(scaled(left), scaled(rightLimit) - fullWidth) : scaled(left);
-        SetWindowPos(caption, nullptr, x, scaled(top), fullWidth, std::max<int>(scaled(height), size.cy),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(caption, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        const int x = rightLimit > 0 ? std::min(scaled(place.left), scaled(rightLimit) - fullWidth) : scaled(place.left);
+        SetWindowPos(caption, nullptr, x, scaled(place.top), fullWidth, fullHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    placeCaption(StaticText1, 16, 11, 169, 17);
-    placeCaption(Label1, 368, 11, 128, 13, 512 - 4);
-    place(EditKol, 512, 8, 121, 22);
+    fit(StaticText1, StaticText1Place);
+    fit(Label1, Label1Place, EditKolPlace.left - 4);
+    fit(StaticText2, StaticText2Place);
+    fit(LabeledEditLabel, LabeledEditLabelPlace);
+}
+
+void TForm1::layOut()
+{
+    makeFonts();
+    for (const auto& [control, place] : placed_) {
+        SetWindowPos(control, nullptr, scaled(place.left), scaled(place.top), scaled(place.width), scaled(place.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    fitCaptions();
     SendMessageW(EditKolUpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(EditKol), 0); // re-aligns it beside the field
-    placeCaption(StaticText2, 16, 107, 169, 17);
-    for (const auto& [grid, top] : {std::pair{&GridMA, 43}, std::pair{&GridAM, 139}})
-        for (int col = 0; col < win32::TimetableRowGrid::Columns; ++col) {
-            const int left = 16 + col * (TimetableColumnWidth + 1);
-            place(grid->headers[static_cast<std::size_t>(col)], left, top, TimetableColumnWidth + 1, TimetableRowHeight + 1);
-            place(grid->cells[static_cast<std::size_t>(col)], left, top + TimetableRowHeight, TimetableColumnWidth + 1,
-                  TimetableRowHeight + 1);
-        }
-    place(BtnStart, 16, 211, 75, 25);
-    place(GridTW.handle(), 16, 251, 337, 161);
-    place(GridRez.handle(), 368, 251, 113, 158);
-    placeCaption(LabeledEditLabel, 496, 268 - 3 - 13, 145, 13);
-    place(LabeledEdit, 496, 268, 145, 21);
     for (int col = 0; col < GridTW.colCount(); ++col)
-        SendMessageW(GridTW.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(30));
+        SendMessageW(GridTW.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(MatrixColumnWidth));
     for (int col = 0; col < GridRez.colCount(); ++col)
-        SendMessageW(GridRez.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(45));
+        SendMessageW(GridRez.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(PairsColumnWidth));
     SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageW(statusBar_, WM_SIZE, 0, 0);
     InvalidateRect(window_, nullptr, TRUE);
@@ -425,12 +454,16 @@ void TForm1::copyGrid(const win32::ListViewGrid& grid)
 
 void TForm1::openDropped(HDROP drop)
 {
+    const auto dropped = win32::systemFunction<decltype(DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
+    const auto finish = win32::systemFunction<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
+    if (!dropped || !finish)
+        return;
     std::wstring path;
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
-        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    if (dropped(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        path.resize(dropped(drop, 0, nullptr, 0) + 1);
+        path.resize(dropped(drop, 0, path.data(), static_cast<UINT>(path.size())));
     }
-    DragFinish(drop);
+    finish(drop);
     if (!path.empty() && files_->maybeSave())
         files_->openFile(path);
 }
@@ -457,8 +490,13 @@ void TForm1::BtnStartClick()
     const std::string separator = decimalSeparator();
     pairing::RunControls controls{count_, GridMA, GridAM, GridTW, GridRez, total_, separator};
     results_.reset();
+    // The grids take their few hundred cells without redrawing after each, then paint once
+    // (the matrix's marks go with the results).
+    GridTW.beginUpdate();
+    GridRez.beginUpdate();
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
-    InvalidateRect(GridTW.handle(), nullptr, TRUE); // its marks go with the results
+    GridTW.endUpdate();
+    GridRez.endUpdate();
     EnableMenuItem(menu_, ExportResultsId,
                    MF_BYCOMMAND | (std::holds_alternative<pairing::RunSummary>(outcome) ? MF_ENABLED : MF_GRAYED));
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
@@ -486,7 +524,8 @@ LRESULT TForm1::drawMatrixCell(NMLVCUSTOMDRAW& draw)
 {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
+        // Before the first results there is nothing to mark: the list draws itself.
+        return results_ ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
     case CDDS_ITEMPREPAINT:
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
@@ -507,7 +546,7 @@ LRESULT TForm1::drawMatrixCell(NMLVCUSTOMDRAW& draw)
 LRESULT TForm1::drawPairsCell(NMLVCUSTOMDRAW& draw)
 {
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
-        return CDRF_NOTIFYITEMDRAW;
+        return resultsStale_ ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
     if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT)
         draw.clrText = resultsStale_ ? StaleText : RGB(0, 0, 0);
     return CDRF_DODEFAULT;
@@ -584,6 +623,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->code == LVN_GETDISPINFOW && (header->hwndFrom == GridTW.handle() || header->hwndFrom == GridRez.handle())) {
+            (header->hwndFrom == GridTW.handle() ? GridTW : GridRez).displayInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+            return 0;
+        }
         if (header->hwndFrom == GridTW.handle() && header->code == NM_CUSTOMDRAW)
             return drawMatrixCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
         if (header->hwndFrom == GridRez.handle() && header->code == NM_CUSTOMDRAW)
@@ -632,7 +675,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        layOut(dpi_);
+        layOut();
         return 0;
     }
     case WM_DESTROY:

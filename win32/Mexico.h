@@ -15,6 +15,8 @@
 #include "windowlogic/ResultsFreshness.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 #include <commctrl.h>
@@ -23,9 +25,39 @@
 
 class TForm1 {
 public:
+    // The ids of the menu's commands and of the controls that send commands.
+    enum CommandId : int {
+        LoadId = 100,
+        ResetId,
+        ExitId,
+        BtnStartId,
+        EditKolId,
+        OpenId,
+        SaveId,
+        SaveAsId,
+        ExportResultsId,
+        UndoId,
+        RedoId,
+        // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
+        FirstCellId = 1000,
+    };
+
+    TForm1() = default;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1();
+
     // Makes the window, shows it with `show` (as WinMain's nCmdShow), opens `file` when one is
     // named, and runs its message loop until it is closed; returns the exit code.
     int run(HINSTANCE instance, int show, const std::wstring& file = {});
+    // Makes and shows the window as run() does, without the message loop; nullptr when it
+    // cannot be made.
+    HWND create(HINSTANCE instance, int show, const std::wstring& file = {});
+
+    // A control's place at 96 DPI in the client area, scaled for the monitor's.
+    struct Place {
+        int left, top, width, height;
+    };
 
     // Handlers by their names in the window's description.
     void FormCreate();
@@ -37,10 +69,16 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Makes the controls at their places for the window's DPI, in its font.
     void createControls();
-    // Places every control for `dpi` and gives it the window's font at that size.
-    void layOut(UINT dpi);
-    HWND control(const wchar_t* kind, const wchar_t* text, DWORD style, int id = 0, DWORD extendedStyle = 0);
+    // The window's fonts for its DPI.
+    void makeFonts();
+    // Widens (and moves left, for one with a control after it) a caption whose text would not fit.
+    void fitCaptions();
+    // Places every control again for a new DPI and gives it the font at that size.
+    void layOut();
+    HWND control(const wchar_t* kind, const wchar_t* text, DWORD style, Place place, int id = 0, DWORD extendedStyle = 0);
+    int scaled(int pixels) const;
     // The count as the run must see it: a non-integer becomes 2, an integer out of 2..15 the
     // nearer bound.
     void correctCount();
@@ -81,6 +119,7 @@ private:
     HWND statusBar_ = nullptr;
     HBRUSH silver_ = nullptr;
     UINT dpi_ = 96;
+    std::vector<std::pair<HWND, Place>> placed_; // every control placed by layOut
 
     HWND StaticText1 = nullptr;
     HWND Label1 = nullptr;

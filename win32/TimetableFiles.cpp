@@ -1,5 +1,6 @@
 #include "TimetableFiles.h"
 
+#include "SystemLibrary.h"
 #include "Win32Cells.h"
 
 #include "timetablefile/LocalFiles.h"
@@ -99,7 +100,8 @@ void TimetableFiles::openClick()
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (GetOpenFileNameW(&dialog))
+    const auto askOpenPath = systemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (askOpenPath && askOpenPath(&dialog))
         openFile(path.c_str());
 }
 
@@ -147,7 +149,8 @@ std::wstring TimetableFiles::askSavePath(const char* title, const char* filesNam
     dialog.lpstrTitle = caption.c_str();
     dialog.lpstrDefExt = L"csv";
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetSaveFileNameW(&dialog))
+    const auto askSave = systemFunction<decltype(GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (!askSave || !askSave(&dialog))
         return {};
     return path.c_str();
 }

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace win32 {
@@ -53,7 +54,8 @@ void TimetableRowGrid::setCell(int col, int row, std::string_view text)
         setControlText(row == 0 ? headers[static_cast<std::size_t>(col)] : cells[static_cast<std::size_t>(col)], text);
 }
 
-ListViewGrid::ListViewGrid(HWND list, int columns, int rows, int columnWidth) : list_(list), columns_(columns), rows_(rows)
+ListViewGrid::ListViewGrid(HWND list, int columns, int rows, int columnWidth)
+    : list_(list), columns_(columns), rows_(rows), items_(static_cast<std::size_t>((rows - 1) * columns))
 {
     for (int col = 0; col < columns; ++col) {
         LVCOLUMNW column{};
@@ -63,33 +65,21 @@ ListViewGrid::ListViewGrid(HWND list, int columns, int rows, int columnWidth) : 
         column.iSubItem = col;
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&column));
     }
-    for (int row = 1; row < rows; ++row) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row - 1;
-        item.pszText = const_cast<wchar_t*>(L"");
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows - 1), 0);
 }
 
 std::string ListViewGrid::cell(int col, int row) const
 {
     if (!contains(col, row))
         return {};
+    if (row > 0)
+        return narrow(item(col, row));
     std::vector<wchar_t> buffer(256, L'\0');
-    if (row == 0) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = buffer.data();
-        column.cchTextMax = static_cast<int>(buffer.size());
-        SendMessageW(list_, LVM_GETCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&column));
-    } else {
-        LVITEMW item{};
-        item.iSubItem = col;
-        item.pszText = buffer.data();
-        item.cchTextMax = static_cast<int>(buffer.size());
-        SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&item));
-    }
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = buffer.data();
+    column.cchTextMax = static_cast<int>(buffer.size());
+    SendMessageW(list_, LVM_GETCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&column));
     return narrow(buffer.data());
 }
 
@@ -99,16 +89,37 @@ void ListViewGrid::setCell(int col, int row, std::string_view text)
         return;
     std::wstring value = wide(text);
     if (row == 0) {
+        // The header redraws on every change: only a new text is given to it.
+        if (narrow(value) == cell(col, 0))
+            return;
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT;
         column.pszText = value.data();
         SendMessageW(list_, LVM_SETCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&column));
-    } else {
-        LVITEMW item{};
-        item.iSubItem = col;
-        item.pszText = value.data();
-        SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&item));
+        return;
     }
+    if (item(col, row) == value)
+        return;
+    item(col, row) = std::move(value);
+    if (!updating_)
+        SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row - 1), static_cast<LPARAM>(row - 1));
+}
+
+void ListViewGrid::endUpdate()
+{
+    updating_ = false;
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+void ListViewGrid::displayInfo(NMLVDISPINFOW& info) const
+{
+    const int row = info.item.iItem + 1;
+    if (!(info.item.mask & LVIF_TEXT) || !contains(info.item.iSubItem, row) || row == 0 || info.item.cchTextMax <= 0)
+        return;
+    const std::wstring& text = item(info.item.iSubItem, row);
+    const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
+    std::copy_n(text.data(), length, info.item.pszText);
+    info.item.pszText[length] = L'\0';
 }
 
 } // namespace win32

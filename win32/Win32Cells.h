@@ -6,10 +6,12 @@
 #include "pairing/Cells.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win32 {
 
@@ -45,12 +47,16 @@ public:
     void setCell(int col, int row, std::string_view text) override;
 };
 
-// A list view in report view: row 0 is its header, rows 1.. its items, column 0 the items'
-// own text and the others their subitems. Its items are made when it is set up.
+// A list view in report view whose items the program keeps (LVS_OWNERDATA): row 0 is its
+// header, rows 1.. its items, column 0 the items' own text and the others their subitems. The
+// list asks for the text it shows through LVN_GETDISPINFO, which its window passes to
+// displayInfo(); setting a cell is then only a store and an invalidation, not a message per
+// cell that the list has to keep.
 class ListViewGrid : public pairing::TextGrid {
 public:
     ListViewGrid() = default;
-    // Gives `list` `columns` columns `columnWidth` pixels wide and `rows` - 1 empty items.
+    // Gives `list`, made with LVS_OWNERDATA, `columns` columns `columnWidth` pixels wide and
+    // `rows` - 1 empty items.
     ListViewGrid(HWND list, int columns, int rows, int columnWidth);
 
     int colCount() const override { return columns_; }
@@ -59,10 +65,24 @@ public:
     void setCell(int col, int row, std::string_view text) override;
     HWND handle() const { return list_; }
 
+    // Between these, cells are set without redrawing; endUpdate() redraws the list once.
+    void beginUpdate() { updating_ = true; }
+    void endUpdate();
+    // Answers the list's LVN_GETDISPINFOW for one of its items.
+    void displayInfo(NMLVDISPINFOW& info) const;
+
 private:
+    std::wstring& item(int col, int row) { return items_[static_cast<std::size_t>((row - 1) * columns_ + col)]; }
+    const std::wstring& item(int col, int row) const
+    {
+        return items_[static_cast<std::size_t>((row - 1) * columns_ + col)];
+    }
+
     HWND list_ = nullptr;
     int columns_ = 0;
     int rows_ = 0;
+    std::vector<std::wstring> items_; // rows 1.., a row after another
+    bool updating_ = false;
 };
 
 } // namespace win32

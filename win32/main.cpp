@@ -3,7 +3,7 @@
 #include "Mexico.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
+#include <cstdlib>
 
 #include <exception>
 
@@ -13,10 +13,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     InitCommonControlsEx(&controls);
     try {
         // A timetable file named on the command line (as Explorer's "Open with" does) opens.
-        int count = 0;
-        LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-        const std::wstring file = arguments && count > 1 ? arguments[1] : L"";
-        LocalFree(arguments);
+        // The C runtime's arguments, split by the rules of CommandLineToArgvW.
+        const std::wstring file = __argc > 1 && __wargv ? __wargv[1] : L"";
         TForm1 Form1;
         return Form1.run(instance, show, file);
     } catch (const std::exception& error) {
