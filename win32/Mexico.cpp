@@ -254,7 +254,8 @@ void TForm1::fitCaptions()
         GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
         SelectObject(context, previous);
         ReleaseDC(caption, context);
-        const int fullWidth = std::max<int>(scaled(place.width), size.cx + scaled(2));
+        // A few pixels beyond the measured text: the static control draws with a margin of its own.
+        const int fullWidth = std::max<int>(scaled(place.width), size.cx + scaled(6));
         const int fullHeight = std::max<int>(scaled(place.height), size.cy);
         if (fullWidth == scaled(place.width) && fullHeight == scaled(place.height))
             return;
