@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cwctype>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -492,6 +493,20 @@ std::optional<FileError> NewFile::commit()
     }
 #endif
     return std::nullopt;
+}
+
+std::variant<pairing::TypedTimetable, FileError> openTimetableFile(const std::filesystem::path& path,
+                                                                   std::string_view decimalSeparator)
+{
+    try {
+        // A file over the limit is refused by its size alone; reading one byte more shows it.
+        auto bytes = readFileBytes(path, MaxFileBytes);
+        if (const auto* error = std::get_if<FileError>(&bytes))
+            return *error;
+        return readTimetable(std::get<std::string>(bytes), decimalSeparator);
+    } catch (const std::bad_alloc&) {
+        return FileError{0, "недостаточно памяти", FileError::OutOfMemory};
+    }
 }
 
 std::optional<FileError> saveWhole(const std::filesystem::path& path, std::string_view bytes, const WriteChunk& write)

@@ -22,6 +22,12 @@ namespace timetablefile {
 // without waiting for a writer. O(size read).
 std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
+// The timetable in the file at `path`, read with readFileBytes() (at most MaxFileBytes) and
+// readTimetable() with the cells' `decimalSeparator`; or why it cannot be opened, running out
+// of memory among the reasons. What both windows' Open does. O(size of the file).
+std::variant<pairing::TypedTimetable, FileError> openTimetableFile(const std::filesystem::path& path,
+                                                                   std::string_view decimalSeparator);
+
 // Writes part of `size` bytes at `data` to the open file `fd`, as POSIX write() does: the number
 // of bytes written, or -1 with errno set. A save's writes go through one, so tests can make them
 // fail.

@@ -352,21 +352,21 @@ void TForm1::asOneStep(const char* what, void (*change)(TForm1&))
 void TForm1::undoClick()
 {
     record(windowlogic::EditStep); // an edit not yet committed is a step of its own
-    if (!history_.canUndo())
-        return;
-    writing_ = true;
-    enterTimetable(history_.undo());
-    writing_ = false;
-    recordedChanged();
+    if (history_.canUndo())
+        showRecorded(history_.undo());
 }
 
 void TForm1::redoClick()
 {
     record(windowlogic::EditStep);
-    if (!history_.canRedo())
-        return;
+    if (history_.canRedo())
+        showRecorded(history_.redo());
+}
+
+void TForm1::showRecorded(const pairing::TypedTimetable& typed)
+{
     writing_ = true;
-    enterTimetable(history_.redo());
+    enterTimetable(typed);
     writing_ = false;
     recordedChanged();
 }

@@ -100,6 +100,8 @@ private:
     void asOneStep(const char* what, void (*change)(TForm1&));
     void undoClick();
     void redoClick();
+    // Puts a timetable of the history (undone or redone) into the window.
+    void showRecorded(const pairing::TypedTimetable& typed);
     void recordedChanged();
     void setResultsStale(bool stale);
     // Pastes the clipboard into timetable `grid` from column `col` by the timetables' rule.

@@ -11,7 +11,6 @@
 #include <commdlg.h>
 
 #include <filesystem>
-#include <new>
 #include <variant>
 
 namespace win32 {
@@ -89,35 +88,15 @@ void TimetableFiles::openClick()
 {
     if (!maybeSave())
         return;
-    std::wstring path(32768, L'\0');
-    const std::wstring filters = filter(windowlogic::TimetableFilesName);
-    const std::wstring title = wide(windowlogic::OpenTitle);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_.window;
-    dialog.lpstrFilter = filters.c_str();
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    const auto askOpenPath = systemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    if (askOpenPath && askOpenPath(&dialog))
-        openFile(path.c_str());
+    const std::wstring path = askPath(FileDialog::Open, windowlogic::OpenTitle, windowlogic::TimetableFilesName, {});
+    if (!path.empty())
+        openFile(path);
 }
 
 bool TimetableFiles::openFile(const std::wstring& path)
 {
     const std::string name = narrow(fileName(path));
-    std::variant<pairing::TypedTimetable, timetablefile::FileError> opened;
-    try {
-        auto bytes = timetablefile::readFileBytes(std::filesystem::path(path), timetablefile::MaxFileBytes);
-        if (const auto* error = std::get_if<timetablefile::FileError>(&bytes))
-            opened = *error;
-        else
-            opened = timetablefile::readTimetable(std::get<std::string>(bytes), window_.decimalSeparator());
-    } catch (const std::bad_alloc&) {
-        opened = timetablefile::FileError{0, "недостаточно памяти", timetablefile::FileError::OutOfMemory};
-    }
+    const auto opened = timetablefile::openTimetableFile(std::filesystem::path(path), window_.decimalSeparator());
     if (const auto* error = std::get_if<timetablefile::FileError>(&opened)) {
         showFileError(timetablefile::describe(*error, name));
         return false;
@@ -134,9 +113,10 @@ bool TimetableFiles::saveClick()
     return currentFile_.empty() ? saveAsClick() : saveFile(currentFile_);
 }
 
-std::wstring TimetableFiles::askSavePath(const char* title, const char* filesName, const std::wstring& name)
+std::wstring TimetableFiles::askPath(FileDialog kind, const char* title, const char* filesName,
+                                     const std::wstring& proposed)
 {
-    std::wstring path = name;
+    std::wstring path = proposed;
     path.resize(32768, L'\0');
     const std::wstring filters = filter(filesName);
     const std::wstring caption = wide(title);
@@ -147,10 +127,16 @@ std::wstring TimetableFiles::askSavePath(const char* title, const char* filesNam
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrTitle = caption.c_str();
-    dialog.lpstrDefExt = L"csv";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    const auto askSave = systemFunction<decltype(GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (!askSave || !askSave(&dialog))
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (kind == FileDialog::Open) {
+        dialog.Flags |= OFN_FILEMUSTEXIST;
+    } else {
+        dialog.Flags |= OFN_OVERWRITEPROMPT;
+        dialog.lpstrDefExt = L"csv";
+    }
+    const auto ask = systemFunction<decltype(GetOpenFileNameW)>(
+        L"comdlg32.dll", kind == FileDialog::Open ? "GetOpenFileNameW" : "GetSaveFileNameW");
+    if (!ask || !ask(&dialog))
         return {};
     return path.c_str();
 }
@@ -158,7 +144,7 @@ std::wstring TimetableFiles::askSavePath(const char* title, const char* filesNam
 bool TimetableFiles::saveAsClick()
 {
     const std::wstring proposed = currentFile_.empty() ? wide(windowlogic::NewTimetableName) : currentFile_;
-    const std::wstring path = askSavePath(windowlogic::SaveTitle, windowlogic::TimetableFilesName, proposed);
+    const std::wstring path = askPath(FileDialog::Save, windowlogic::SaveTitle, windowlogic::TimetableFilesName, proposed);
     return !path.empty() && saveFile(path);
 }
 
@@ -184,7 +170,7 @@ void TimetableFiles::exportResultsClick()
     std::wstring proposed = wide(windowlogic::resultsFileName(stem));
     if (!currentFile_.empty())
         proposed = (std::filesystem::path(currentFile_).parent_path() / proposed).wstring();
-    const std::wstring path = askSavePath(windowlogic::ExportTitle, windowlogic::ResultsFilesName, proposed);
+    const std::wstring path = askPath(FileDialog::Save, windowlogic::ExportTitle, windowlogic::ResultsFilesName, proposed);
     if (!path.empty())
         saveWhole(path, *csv);
 }

@@ -49,8 +49,10 @@ public:
 private:
     bool saveWhole(const std::wstring& path, const std::string& bytes);
     void showFileError(const std::string& text);
-    // The system's save dialog proposing `name`; empty when cancelled.
-    std::wstring askSavePath(const char* title, const char* filesName, const std::wstring& name);
+    // The system's open or save dialog (proposing `proposed`) for CSV files named `filesName`;
+    // the path chosen, or empty when cancelled.
+    enum class FileDialog { Open, Save };
+    std::wstring askPath(FileDialog kind, const char* title, const char* filesName, const std::wstring& proposed);
 
     Window window_;
     std::wstring currentFile_;

@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <new>
 #include <variant>
 
 namespace {
@@ -108,17 +107,7 @@ void TimetableFiles::openClick()
 bool TimetableFiles::openFile(const QString& path)
 {
     const std::string name = QFileInfo(path).fileName().toStdString();
-    std::variant<pairing::TypedTimetable, timetablefile::FileError> opened;
-    try {
-        // A file over the limit is refused by its size alone; reading one byte more shows it.
-        auto bytes = timetablefile::readFileBytes(localPath(path), timetablefile::MaxFileBytes);
-        if (const auto* error = std::get_if<timetablefile::FileError>(&bytes))
-            opened = *error;
-        else
-            opened = timetablefile::readTimetable(std::get<std::string>(bytes), window_.decimalSeparator());
-    } catch (const std::bad_alloc&) {
-        opened = timetablefile::FileError{0, "недостаточно памяти", timetablefile::FileError::OutOfMemory};
-    }
+    const auto opened = timetablefile::openTimetableFile(localPath(path), window_.decimalSeparator());
     if (const auto* error = std::get_if<timetablefile::FileError>(&opened)) {
         showFileError(QString::fromStdString(timetablefile::describe(*error, name)));
         return false;
