@@ -1,6 +1,7 @@
 // The Windows window's Start at fifteen flights, from the click until the window has painted the
 // results, over 200 distinct timetables; beside it the floor: a window of a button and a label,
-// the label given a new text on the click and painted. Both under the same Wine and X server.
+// the label given a new text on the click and painted, and a list view of the matrix's size given
+// new texts and painted. All under the same Wine and X server.
 // Google Benchmark has no MinGW build in Debian, so this program times by itself, with the
 // same measure as the Linux window's benchmark: medians and 95th percentiles of single clicks.
 // Usage: start_paint.exe (prints one line per measure).
@@ -122,6 +123,52 @@ Figures minimalWindowRepaint(HINSTANCE instance)
     return figures(ms);
 }
 
+// A second floor: the common controls' own list view, as large as the matrix (sixteen columns,
+// fifteen rows of numbers, grid lines), given new texts and painted; the part of Start's time
+// that is the list view's alone.
+Figures listViewRepaint(HINSTANCE instance)
+{
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 220, nullptr,
+                                        nullptr, instance, nullptr);
+    const HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 337,
+                                      161, window, nullptr, instance, nullptr);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+    for (int col = 0; col < 16; ++col) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH | LVCF_TEXT;
+        column.cx = 30;
+        column.pszText = const_cast<wchar_t*>(L"");
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&column));
+    }
+    for (int row = 0; row < 15; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = const_cast<wchar_t*>(L"");
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    std::vector<double> ms;
+    for (int n = 0; n < Timetables; ++n) {
+        drainMessages();
+        const auto begun = Clock::now();
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 16; ++col) {
+                std::wstring text = std::to_wstring((n * 7 + row * 16 + col) % 1440);
+                LVITEMW item{};
+                item.iSubItem = col;
+                item.pszText = text.data();
+                SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            }
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begun).count());
+    }
+    DestroyWindow(window);
+    return figures(ms);
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
@@ -129,8 +176,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     const Figures floor = minimalWindowRepaint(instance);
+    const Figures list = listViewRepaint(instance);
     const Figures start = startAtFifteenFlights(instance);
     std::printf("minimal window repaint   median %6.2f ms  p95 %6.2f ms\n", floor.median, floor.p95);
+    std::printf("matrix-sized list view   median %6.2f ms  p95 %6.2f ms  (new texts and a repaint)\n", list.median,
+                list.p95);
     std::printf("Start at 15 flights      median %6.2f ms  p95 %6.2f ms  (%.1fx the floor's median; a 60 Hz frame is 16.7 ms)\n",
                 start.median, start.p95, start.median / floor.median);
     return 0;
