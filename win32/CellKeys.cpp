@@ -47,7 +47,10 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_CHAR:
         if (wParam == L'\r' || wParam == 0x1B)
             return 0; // no beep for the keys handled below
-        edit->editing = true;
+        // Text typed or erased begins an edit; the control characters of Ctrl+C and the like
+        // do not.
+        if (wParam >= 0x20 || wParam == L'\b')
+            edit->editing = true;
         break;
     case WM_KEYDOWN: {
         DWORD start = 0, end = 0;

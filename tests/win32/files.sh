@@ -5,6 +5,7 @@
 #  - Ctrl+S saves it through the system's save dialog; an undone change makes Exit ask, Escape
 #    cancels, and Exit again with Enter saves it and closes;
 #  - the file named on the command line opens; Reset and its undo, and the saved values are back;
+#  - a cell's keys: Escape, Right, F2, Enter;
 #  - hostile pastes (a megabyte, NULs, right-to-left text, a thousand lines) neither crash nor
 #    hang the window, and land in the cells by the paste rule.
 # Usage (under xvfb-run): files.sh mexico.exe mexico-cli.exe
@@ -96,6 +97,19 @@ key ctrl+z Tab shift+Tab ctrl+c
 undone=$(clipboard)
 [ "$undone" = "5" ] || fail "after Reset and undo the first cell holds «$undone», not the file's 5"
 echo "The file opened from the command line; Reset («$reset» in the first cell) is undone to the file's 5"
+
+# A cell's keys: typing replaces and Escape takes it back; Right goes to the next cell; F2 edits
+# in place, Enter commits, and undo takes the edit back.
+cell_text() { key Tab shift+Tab ctrl+c; clipboard; }
+key 9 Escape
+[ "$(cell_text)" = "5" ] || fail "Escape did not put back the cell's 5"
+key Right
+got=$(cell_text); [ "$got" = "6" ] || fail "Right did not go to the second cell: «$got»"
+key F2 1 Return
+[ "$(cell_text)" = "61" ] || fail "F2 and typing did not edit the cell in place"
+key ctrl+z
+[ "$(cell_text)" = "6" ] || fail "undo did not take the committed edit back"
+echo "In a cell, Escape, Right, F2, Enter and undo do what a spreadsheet's do"
 
 # Hostile clipboards, each pasted into the first cell; the window must answer right after.
 hostile="$work/hostile"
