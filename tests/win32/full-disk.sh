@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # A save onto a full disk under Wine: the Windows save path (flush, then ReplaceFileW or
 # MoveFileExW) fails with the reason in Russian, leaves the old file whole and no temporary file.
-# Needs root to mount a small tmpfs; skipped (77) otherwise.
+# Needs to mount a small tmpfs (root, and a machine that allows it); skipped (77) otherwise.
 # Usage: full-disk.sh mexico-cli.exe
 set -euo pipefail
 cli_exe="$1"
 [ "$(id -u)" -eq 0 ] || exit 77
 disk=$(mktemp -d)
-mount -t tmpfs -o size=64k tmpfs "$disk"
+mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null || { rmdir "$disk"; exit 77; }
 trap 'umount "$disk"; rmdir "$disk"' EXIT
 echo old > "$disk/results.txt"
 dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
