@@ -149,12 +149,7 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
     freshness_ = windowlogic::ResultsFreshness(history_.recorded());
     files_.emplace(win32::TimetableFiles::Window{
         window_, &history_, [this] { record(windowlogic::EditStep); },
-        [this](const pairing::TypedTimetable& typed) {
-            writing_ = true;
-            enterTimetable(typed);
-            writing_ = false;
-            record(windowlogic::OpenStep);
-        },
+        [this](const pairing::TypedTimetable& typed) { asOneStep(windowlogic::OpenStep, [&] { enterTimetable(typed); }); },
         [this] { return decimalSeparator(); },
         [this]() -> std::optional<std::string> {
             if (!results_)
@@ -304,14 +299,13 @@ void TForm1::FormCreate()
 
 void TForm1::LoadClick()
 {
-    asOneStep(windowlogic::DefaultStep, [](TForm1& form) {
-        pairing::loadDefaultTimetable(form.count_, form.GridMA, form.GridAM, form.decimalSeparator());
-    });
+    asOneStep(windowlogic::DefaultStep,
+              [this] { pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator()); });
 }
 
 void TForm1::ResetClick()
 {
-    asOneStep(windowlogic::ResetStep, [](TForm1& form) { form.FormCreate(); });
+    asOneStep(windowlogic::ResetStep, [this] { FormCreate(); });
 }
 
 void TForm1::ExitClick()
@@ -341,10 +335,10 @@ void TForm1::record(const char* what)
         recordedChanged();
 }
 
-void TForm1::asOneStep(const char* what, void (*change)(TForm1&))
+void TForm1::asOneStep(const char* what, const std::function<void()>& change)
 {
     writing_ = true;
-    change(*this);
+    change();
     writing_ = false;
     record(what);
 }
@@ -400,16 +394,13 @@ void TForm1::pasteInto(win32::TimetableRowGrid& grid, int col)
         windowlogic::pastedRows(win32::clipboardText(window_)), col, win32::TimetableRowGrid::Columns);
     if (plan.rows.empty())
         return;
-    writing_ = true;
-    for (std::size_t row = 0; row < plan.rows.size(); ++row) {
-        win32::TimetableRowGrid& into = plan.block() ? (row == 0 ? GridMA : GridAM) : grid;
-        for (std::size_t i = 0; i < plan.rows[row].size(); ++i) {
-            const std::string& value = plan.rows[row][i];
-            into.setCell(plan.firstColumn + static_cast<int>(i), 1, value.empty() ? pairing::BlankCell : value);
+    asOneStep(windowlogic::PasteStep, [&] {
+        for (std::size_t row = 0; row < plan.rows.size(); ++row) {
+            win32::TimetableRowGrid& into = plan.block() ? (row == 0 ? GridMA : GridAM) : grid;
+            for (std::size_t i = 0; i < plan.rows[row].size(); ++i)
+                into.setCell(plan.firstColumn + static_cast<int>(i), 1, plan.rows[row][i]);
         }
-    }
-    writing_ = false;
-    record(windowlogic::PasteStep);
+    });
     const std::string leftOut = windowlogic::leftOutText(plan);
     if (!leftOut.empty())
         say(leftOut);

@@ -14,6 +14,7 @@
 #include "windowlogic/EditHistory.h"
 #include "windowlogic/ResultsFreshness.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -97,7 +98,7 @@ private:
     // results' greying, the menu and the title up to date.
     void record(const char* what);
     // Runs `change` (which may touch many cells) as one step.
-    void asOneStep(const char* what, void (*change)(TForm1&));
+    void asOneStep(const char* what, const std::function<void()>& change);
     void undoClick();
     void redoClick();
     // Puts a timetable of the history (undone or redone) into the window.

@@ -39,7 +39,7 @@ std::wstring fileName(const std::wstring& path)
 
 void TimetableFiles::showFileError(const std::string& text)
 {
-    MessageBoxW(window_.window, wide(text).c_str(), wide(windowlogic::UnsavedCaption).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(window_.window, wide(text).c_str(), wide(windowlogic::TimetableCaption).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void TimetableFiles::updateTitle()
@@ -55,7 +55,7 @@ bool TimetableFiles::maybeSave()
     window_.record();
     if (!window_.history->isModified())
         return true;
-    const std::wstring caption = wide(windowlogic::UnsavedCaption);
+    const std::wstring caption = wide(windowlogic::TimetableCaption);
     const std::wstring question = wide(windowlogic::UnsavedQuestion);
     const std::wstring save = L"Сохранить";
     const std::wstring dontSave = wide(windowlogic::DontSaveButton);

@@ -634,12 +634,8 @@ void TForm1::explainResults(const pairing::RunSummary& summary)
 void TForm1::pasteBlock(const windowlogic::PastePlan& block)
 {
     history_->asOneStep(QString::fromUtf8(windowlogic::PasteStep), [&] {
-        for (std::size_t i = 0; i < 2; ++i) {
-            QStringList values;
-            for (const std::string& value : block.rows[i])
-                values << QString::fromStdString(value);
-            (i == 0 ? GridMA : GridAM)->fillRow(1, block.firstColumn, values);
-        }
+        GridMA->fillRow(1, block.firstColumn, block.rows[0]);
+        GridAM->fillRow(1, block.firstColumn, block.rows[1]);
     });
     const std::string leftOut = windowlogic::leftOutText(block);
     if (!leftOut.empty())

@@ -501,20 +501,17 @@ void StringGrid::paste(const QString& text)
     }
     if (plan.rows.empty())
         return;
-    QStringList values;
-    for (const std::string& value : plan.rows.front())
-        values << QString::fromStdString(value);
-    if (fillRow(layout_.fixedRows, firstCol, values))
+    if (fillRow(layout_.fixedRows, firstCol, plan.rows.front()))
         emit edited();
     if (plan.valuesLeftOut > 0)
         emit pasteLeftOut(QString::fromStdString(windowlogic::leftOutText(plan)));
 }
 
-bool StringGrid::fillRow(int row, int firstCol, const QStringList& values)
+bool StringGrid::fillRow(int row, int firstCol, const std::vector<std::string>& values)
 {
     bool changed = false;
-    for (int i = 0; i < values.size() && firstCol + i < layout_.cols; ++i) {
-        const QString value = values[i].isEmpty() ? QString::fromStdString(pairing::BlankCell) : values[i];
+    for (int i = 0; i < static_cast<int>(values.size()) && firstCol + i < layout_.cols; ++i) {
+        const QString value = QString::fromStdString(values[static_cast<std::size_t>(i)]);
         changed = changed || cell(firstCol + i, row) != value;
         setCell(firstCol + i, row, value);
     }

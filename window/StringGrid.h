@@ -94,9 +94,9 @@ public:
     // Pastes by the timetables' rule (windowlogic/PastedText.h): one row into this grid from its
     // current column, or a block handed to the window.
     void paste(const QString& text);
-    // Writes `values` into `row` from `firstCol` on, up to the last column, an empty value as a
-    // blank cell, without announcing it; returns whether any cell changed.
-    bool fillRow(int row, int firstCol, const QStringList& values);
+    // Writes `values` (UTF-8) into `row` from `firstCol` on, up to the last column, without
+    // announcing it; returns whether any cell changed.
+    bool fillRow(int row, int firstCol, const std::vector<std::string>& values);
 
 signals:
     // The user changed cells: typed, pasted, cut or blanked. Programmatic setCell is silent.

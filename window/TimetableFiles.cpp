@@ -68,7 +68,7 @@ bool TimetableFiles::maybeSave()
 {
     if (!isModified())
         return true;
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(windowlogic::UnsavedCaption),
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(windowlogic::TimetableCaption),
                     QString::fromUtf8(windowlogic::UnsavedQuestion),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_.widget);
     box.setDefaultButton(QMessageBox::Save);
@@ -86,7 +86,7 @@ bool TimetableFiles::maybeSave()
 
 void TimetableFiles::showFileError(const QString& text)
 {
-    QMessageBox::warning(window_.widget, QString::fromUtf8(windowlogic::UnsavedCaption), text);
+    QMessageBox::warning(window_.widget, QString::fromUtf8(windowlogic::TimetableCaption), text);
 }
 
 QString TimetableFiles::dialogFolder() const

@@ -2,6 +2,8 @@
 
 #include "WindowTexts.h"
 
+#include "pairing/Cells.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -54,11 +56,13 @@ PastePlan planPaste(std::vector<std::vector<std::string>> rows, int firstColumn,
         rows.resize(2);
     }
     const std::size_t room = static_cast<std::size_t>(columns - firstColumn);
-    for (std::vector<std::string>& row : rows)
+    for (std::vector<std::string>& row : rows) {
         if (row.size() > room) {
             plan.valuesLeftOut += static_cast<int>(row.size() - room);
             row.resize(room);
         }
+        std::replace(row.begin(), row.end(), std::string(), pairing::BlankCell);
+    }
     plan.rows = std::move(rows);
     return plan;
 }

@@ -18,7 +18,8 @@ std::vector<std::vector<std::string>> pastedRows(std::string_view text);
 // Mexico City -> Acapulco row from the first and the Acapulco -> Mexico City row from the
 // second, whichever timetable they were pasted into.
 struct PastePlan {
-    std::vector<std::vector<std::string>> rows; // each cut to the room from firstColumn on
+    // Each cut to the room from firstColumn on, an empty value as a blank cell.
+    std::vector<std::vector<std::string>> rows;
     int firstColumn = 0;
     int linesLeftOut = 0;  // lines past the second of a block
     int valuesLeftOut = 0; // values past the last column

@@ -11,8 +11,9 @@ namespace windowlogic {
 // Said while the results shown belong to another timetable.
 inline constexpr const char* StaleResultsText = "Результаты относятся к прежнему расписанию — нажмите Start";
 
-// The question before unsaved changes are lost: Save, Don't save or Cancel.
-inline constexpr const char* UnsavedCaption = "Расписание";
+// The caption of the question before unsaved changes are lost and of the files' error boxes.
+inline constexpr const char* TimetableCaption = "Расписание";
+// The question: Save, Don't save or Cancel.
 inline constexpr const char* UnsavedQuestion = "Расписание изменено. Сохранить изменения?";
 inline constexpr const char* DontSaveButton = "Не сохранять";
 
