@@ -1,5 +1,6 @@
 #include "Batch.h"
 #include "JsonOutput.h"
+#include "PlainLineLexer.h"
 
 #include "pairing/ResultDisplay.h"
 #include "pairing/StartRun.h"
@@ -8,7 +9,9 @@
 #include <deque>
 #include <future>
 #include <istream>
+#include <limits>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -220,23 +223,39 @@ private:
     bool seenAM_ = false;
 };
 
-// Reads one line without its '\n'; false at the end of the input. Keeps at most MaxLineBytes
-// of it and sets `tooLong` when more was skipped.
-bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
-{
-    line.clear();
-    tooLong = false;
-    int c = input.sbumpc();
-    if (c == std::char_traits<char>::eof())
-        return false;
-    for (; c != std::char_traits<char>::eof() && c != '\n'; c = input.sbumpc()) {
-        if (line.size() < MaxLineBytes)
-            line.push_back(static_cast<char>(c));
-        else
+// Reads lines into a buffer of its own. istream::getline scans what is already read for the
+// line break at once, where taking character by character costs a call each.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : in_(in), buffer_(MaxLineBytes + 1) {}
+
+    // Reads one line without its '\n' into `line`, which stays valid until the next read;
+    // false at the end of the input. Keeps at most MaxLineBytes of it and sets `tooLong` when
+    // more was skipped. Blocks only until that line has arrived.
+    bool read(std::string_view& line, bool& tooLong)
+    {
+        tooLong = false;
+        in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        const auto taken = static_cast<std::size_t>(in_.gcount());
+        if (in_.eof()) {
+            line = {buffer_.data(), taken}; // the last line, without a line break
+            return taken > 0;
+        }
+        if (in_.fail()) { // MaxLineBytes taken and no line break yet
+            in_.clear();
+            in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             tooLong = true;
+            line = {buffer_.data(), taken};
+            return true;
+        }
+        line = {buffer_.data(), taken - 1}; // without the line break taken with it
+        return true;
     }
-    return true;
-}
+
+private:
+    std::istream& in_;
+    std::vector<char> buffer_;
+};
 
 // The "id" of a line that is a JSON object holding one, or null.
 json idOf(std::string_view line)
@@ -290,13 +309,22 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
         appendErrorJson(out, ErrorCode::NulInLine, "line holds a NUL byte", {lineNumber});
         return false;
     }
-    if (nestedTooDeep(line)) {
+    // Most lines are plain and read quickly. A plain line read whole nests two levels at most;
+    // any other is checked for depth first, as that fault is reported before any other, and a
+    // line that is not plain is read again by the full parser.
+    std::optional<TimetableReader> reading(std::in_place, cells_, decimalSeparator_, lineNumber);
+    const PlainLine plain = lexPlainLine(line, *reading);
+    if (plain != PlainLine::Read && nestedTooDeep(line)) {
         appendErrorJson(out, ErrorCode::TooDeep,
                         "lists and objects nested deeper than " + std::to_string(MaxLineDepth) + " levels", {lineNumber});
         return false;
     }
-    TimetableReader reader(cells_, decimalSeparator_, lineNumber);
-    const bool read = json::sax_parse(line.begin(), line.end(), &reader) && reader.finish();
+    if (plain == PlainLine::NotPlain)
+        reading.emplace(cells_, decimalSeparator_, lineNumber);
+    TimetableReader& reader = *reading;
+    const bool read = (plain == PlainLine::NotPlain ? json::sax_parse(line.begin(), line.end(), &reader)
+                                                    : plain == PlainLine::Read) &&
+                      reader.finish();
     // The id, read again from the line only where there is one: most lines have none.
     json id;
     if (reader.hasId || (!read && line.find("\"id\"") != std::string_view::npos))
@@ -319,7 +347,7 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
 namespace {
 
 // Appends one read line's object and its line break to `out`; returns whether it failed.
-bool answerLine(BatchRunner& runner, const std::string& line, bool tooLong, std::int64_t number, std::string& out)
+bool answerLine(BatchRunner& runner, std::string_view line, bool tooLong, std::int64_t number, std::string& out)
 {
     if (tooLong) {
         appendErrorJson(out, ErrorCode::LineTooLong, "line longer than 1 MiB", {number});
@@ -338,40 +366,53 @@ bool answerLine(BatchRunner& runner, const std::string& line, bool tooLong, std:
     return !done;
 }
 
-// Lines read together and answered by one worker, with their numbers.
-struct Chunk {
-    std::vector<std::string> lines;
-    std::vector<std::int64_t> numbers;
-    std::vector<bool> tooLong;
-};
-
-// A chunk's objects, in its order, and whether any failed.
-struct Answers {
-    std::string text;
+// Lines read together and answered by one worker, and their answers. A job's buffers serve
+// later chunks again, so a batch allocates nothing once the first jobs are done.
+struct Job {
+    struct Line {
+        std::size_t end; // where the line ends in `lines`
+        std::int64_t number;
+        bool tooLong;
+    };
+    std::string lines; // the lines' texts, one after another
+    std::vector<Line> read;
+    std::string answers; // their objects, in the chunk's order
     bool anyFailed = false;
+
+    void answer(const std::string& decimalSeparator)
+    {
+        BatchRunner runner(decimalSeparator);
+        answers.clear();
+        anyFailed = false;
+        std::size_t begin = 0;
+        for (const Line& line : read) {
+            const std::string_view text(lines.data() + begin, line.end - begin);
+            anyFailed = answerLine(runner, text, line.tooLong, line.number, answers) || anyFailed;
+            begin = line.end;
+        }
+    }
 };
 
-// Up to ChunkLines lines (or ChunkBytes of them) from `in`, blank lines skipped but counted in
-// `number`; an empty chunk at the end of the input.
+// Fills `job` with up to ChunkLines lines (or ChunkBytes of them) from `in`, blank lines
+// skipped but counted in `number`; no lines at the end of the input.
 constexpr std::size_t ChunkLines = 256;
 constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
-Chunk readChunk(std::streambuf& in, std::int64_t& number)
+// Chunks answered ahead of the one being written, beyond one per worker: while a write waits
+// on the disk, the workers go on.
+constexpr int QueuedChunks = 4;
+void readChunk(LineReader& in, std::int64_t& number, Job& job)
 {
-    Chunk chunk;
-    std::size_t bytes = 0;
-    std::string line;
+    job.lines.clear();
+    job.read.clear();
+    std::string_view line;
     bool tooLong = false;
-    while (chunk.lines.size() < ChunkLines && bytes < ChunkBytes && readLine(in, line, tooLong)) {
+    while (job.read.size() < ChunkLines && job.lines.size() < ChunkBytes && in.read(line, tooLong)) {
         const std::int64_t lineNumber = number++;
         if (!tooLong && isBlank(line))
             continue; // a blank line asks nothing; it still counts for the line numbers
-        bytes += line.size();
-        chunk.lines.push_back(std::move(line));
-        chunk.numbers.push_back(lineNumber);
-        chunk.tooLong.push_back(tooLong);
-        line = std::string();
+        job.lines += line;
+        job.read.push_back({job.lines.size(), lineNumber, tooLong});
     }
-    return chunk;
 }
 
 } // namespace
@@ -384,10 +425,11 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
         // Line by line: each answer goes out as soon as its line is read, so a pausing input
         // (a pipe, a terminal) never holds an answer back.
         BatchRunner runner(decimalSeparator);
-        std::string line;
+        LineReader lines(in);
+        std::string_view line;
         bool tooLong = false;
         std::string object;
-        for (; readLine(*in.rdbuf(), line, tooLong); ++number) {
+        for (; lines.read(line, tooLong); ++number) {
             if (!tooLong && isBlank(line))
                 continue;
             object.clear();
@@ -402,30 +444,35 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
         return anyFailed;
     }
     // Chunks of lines answered on `jobs` workers while the next chunk is read; the answers are
-    // written in the input's order. At most jobs + 1 chunks are held, so memory stays flat.
-    std::deque<std::future<Answers>> inFlight;
+    // written in the input's order. At most jobs + QueuedChunks + 1 chunks are held, so memory
+    // stays flat.
+    LineReader lines(in);
+    std::deque<std::future<Job>> inFlight;
+    std::vector<Job> spare; // written jobs, whose buffers the next chunks take
     const auto writeOldest = [&] {
-        Answers answers = inFlight.front().get();
+        Job done = inFlight.front().get();
         inFlight.pop_front();
-        anyFailed = anyFailed || answers.anyFailed;
-        out << answers.text;
+        anyFailed = anyFailed || done.anyFailed;
+        out << done.answers;
         if (options.flushEachLine)
             out.flush();
+        spare.push_back(std::move(done));
         return static_cast<bool>(out);
     };
     for (;;) {
-        Chunk chunk = readChunk(*in.rdbuf(), number);
-        if (chunk.lines.empty())
+        Job job;
+        if (!spare.empty()) {
+            job = std::move(spare.back());
+            spare.pop_back();
+        }
+        readChunk(lines, number, job);
+        if (job.read.empty())
             break;
-        inFlight.push_back(std::async(std::launch::async, [chunk = std::move(chunk), &decimalSeparator] {
-            BatchRunner runner(decimalSeparator);
-            Answers answers;
-            for (std::size_t i = 0; i < chunk.lines.size(); ++i)
-                answers.anyFailed =
-                    answerLine(runner, chunk.lines[i], chunk.tooLong[i], chunk.numbers[i], answers.text) || answers.anyFailed;
-            return answers;
+        inFlight.push_back(std::async(std::launch::async, [job = std::move(job), &decimalSeparator]() mutable {
+            job.answer(decimalSeparator);
+            return std::move(job);
         }));
-        if (static_cast<int>(inFlight.size()) > options.jobs && !writeOldest())
+        if (static_cast<int>(inFlight.size()) > options.jobs + QueuedChunks && !writeOldest())
             break; // the results have nowhere to go; the caller reports it
     }
     while (!inFlight.empty() && out)

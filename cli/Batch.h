@@ -49,7 +49,7 @@ struct BatchOptions {
 };
 
 // Runs every line of `in` and writes one object per line to `out`, in input order whatever
-// the jobs, in memory independent of the input's length (jobs + 1 chunks at most); a blank
+// the jobs, in memory independent of the input's length (jobs + 5 chunks at most); a blank
 // line gives nothing, but counts. Stops when `out` fails. Returns whether any line failed.
 // Precondition: options.jobs >= 1.
 bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, const BatchOptions& options);

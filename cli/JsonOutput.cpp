@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -21,98 +23,191 @@ std::string flightName(Direction timetable, int column)
     return (timetable == Direction::MexicoAcapulco ? "ma" : "am") + std::to_string(column + 1);
 }
 
+namespace {
+
+// Writes into room the caller has already made: the size of every piece is bounded up front, so
+// no write checks capacity or moves the text written so far. A batch writes about 4 KB a
+// timetable, and the checks of one append per piece cost more than the run's solve.
+class RoomWriter {
+public:
+    explicit RoomWriter(char* at) : at_(at) {}
+
+    template <std::size_t N>
+    void put(const char (&literal)[N])
+    {
+        std::memcpy(at_, literal, N - 1);
+        at_ += N - 1;
+    }
+    void put(std::string_view text)
+    {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void put(char c) { *at_++ = c; }
+    void number(std::int64_t value)
+    {
+        // Minutes, flights and positions are nearly all below 10,000: written by pairs of
+        // digits, without working out the length first.
+        if (value >= 0 && value < 10'000) {
+            const auto v = static_cast<unsigned>(value);
+            if (v < 10) {
+                *at_++ = static_cast<char>('0' + v);
+            } else if (v < 100) {
+                pair(v);
+            } else if (v < 1000) {
+                *at_++ = static_cast<char>('0' + v / 100);
+                pair(v % 100);
+            } else {
+                pair(v / 100);
+                pair(v % 100);
+            }
+            return;
+        }
+        at_ = std::to_chars(at_, at_ + MaxNumberChars, value).ptr;
+    }
+    void quoted(std::string_view text)
+    {
+        put('"');
+        put(text);
+        put('"');
+    }
+    // "ma3", "am1": a flight by its timetable and its column counted from 1.
+    void flightName(Direction timetable, int column)
+    {
+        put('"');
+        put(timetable == Direction::MexicoAcapulco ? "ma" : "am");
+        number(column + 1);
+        put('"');
+    }
+    char* end() const { return at_; }
+
+    static constexpr std::size_t MaxNumberChars = 20; // an int64 with its sign
+
+private:
+    void pair(unsigned v)
+    {
+        static constexpr char digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+        std::memcpy(at_, digits + 2 * v, 2);
+        at_ += 2;
+    }
+
+    char* at_;
+};
+
+} // namespace
+
 void appendResultJson(std::string& out, const RunState& state, const RunSummary& summary, const TypedTimetable& typed,
                       Answering answering)
 {
-    char digits[24];
-    const auto put = [&](std::string_view text) { out += text; };
-    const auto number = [&](std::int64_t value) { out.append(digits, std::to_chars(digits, digits + 24, value).ptr); };
-    const auto text = [&](std::string_view value) {
-        out += '"';
-        out += value;
-        out += '"';
-    };
     const int n = state.FlightCount;
-    const auto list = [&](std::string_view key, auto&& item) {
-        put(key);
-        out += '[';
+    const std::string id = answering.id ? answering.id->dump(-1, ' ', false, json::error_handler_t::replace) : "";
+    // Room for everything: the fixed keys and texts, at most 400 characters a flight outside
+    // the matrix, a number per matrix cell, and each typed cell at most twice.
+    std::size_t room = 2048 + id.size() + static_cast<std::size_t>(n) * (400 + n * (RoomWriter::MaxNumberChars + 1));
+    for (int i = 0; i < n; ++i)
+        room += 2 * (typed.ma[i].size() + typed.am[i].size());
+    // Written into a buffer kept by the thread and then appended: growing `out` first would
+    // clear all the room only to overwrite most of it.
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < room)
+        buffer.resize(room);
+    RoomWriter write(buffer.data());
+
+    const auto list = [&](auto&& item) {
+        write.put('[');
         for (int i = 0; i < n; ++i) {
             if (i)
-                out += ',';
+                write.put(',');
             item(i);
         }
-        out += ']';
+        write.put(']');
     };
+    const auto mexicoName = [&](int column) { return ColumnLetter(summary.layovers.FirstColumn, n, column); };
     // One flight of a crew: by timetable column, by the results' name, when it leaves.
-    const auto flight = [&](Direction timetable, int column, const std::string& name, std::int64_t departure) {
-        put("{\"departure\":");
-        number(departure);
-        put(",\"flight\":");
-        text(flightName(timetable, column));
-        put(",\"hours\":");
-        text(timetable == Direction::MexicoAcapulco ? typed.ma[column] : typed.am[column]);
-        put(",\"name\":");
-        text(name);
-        out += '}';
+    const auto flight = [&](Direction timetable, int column, int nameColumn, std::int64_t departure) {
+        const bool mexico = timetable == Direction::MexicoAcapulco;
+        write.put("{\"departure\":");
+        write.number(departure);
+        write.put(",\"flight\":");
+        write.flightName(timetable, column);
+        write.put(",\"hours\":");
+        write.quoted(mexico ? typed.ma[column] : typed.am[column]);
+        write.put(",\"name\":\"");
+        if (mexico)
+            write.put(mexicoName(nameColumn));
+        else
+            write.number(nameColumn + 1);
+        write.put("\"}");
     };
 
-    out.reserve(out.size() + 3000 + static_cast<std::size_t>(n) * 300);
-    list("{\"bestPairing\":", [&](int i) { number(state.BestPairing[i]); });
-    put(",\"bestTotal\":");
-    number(state.BestTotal);
-    list(",\"columns\":", [&](int i) {
-        const char letter = ColumnLetter(summary.layovers.FirstColumn, n, i);
-        text(std::string_view(&letter, 1));
+    write.put("{\"bestPairing\":");
+    list([&](int i) { write.number(state.BestPairing[i]); });
+    write.put(",\"bestTotal\":");
+    write.number(state.BestTotal);
+    write.put(",\"columns\":");
+    list([&](int i) {
+        write.put('"');
+        write.put(mexicoName(i));
+        write.put('"');
     });
-    list(",\"crews\":", [&](int row) {
+    write.put(",\"crews\":");
+    list([&](int row) {
         const Rotation crew = rotationOf(row, state.BestPairing[row], summary, state.WaitMatrix);
-        const std::string mexicoName(1, ColumnLetter(summary.layovers.FirstColumn, n, crew.column));
-        const std::string acapulcoName = std::to_string(row + 1);
-        put(crew.basedInMexico ? "{\"base\":\"mexico\",\"first\":" : "{\"base\":\"acapulco\",\"first\":");
-        if (crew.basedInMexico)
-            flight(Direction::MexicoAcapulco, crew.mexicoFlight, mexicoName, crew.firstDeparture);
-        else
-            flight(Direction::AcapulcoMexico, row, acapulcoName, crew.firstDeparture);
-        put(",\"second\":");
-        if (crew.basedInMexico)
-            flight(Direction::AcapulcoMexico, row, acapulcoName, crew.secondDeparture);
-        else
-            flight(Direction::MexicoAcapulco, crew.mexicoFlight, mexicoName, crew.secondDeparture);
-        put(",\"wait\":");
-        number(crew.wait);
-        put(crew.basedInMexico ? ",\"waitsIn\":\"acapulco\"}" : ",\"waitsIn\":\"mexico\"}");
+        if (crew.basedInMexico) {
+            write.put("{\"base\":\"mexico\",\"first\":");
+            flight(Direction::MexicoAcapulco, crew.mexicoFlight, crew.column, crew.firstDeparture);
+            write.put(",\"second\":");
+            flight(Direction::AcapulcoMexico, row, row, crew.secondDeparture);
+        } else {
+            write.put("{\"base\":\"acapulco\",\"first\":");
+            flight(Direction::AcapulcoMexico, row, row, crew.firstDeparture);
+            write.put(",\"second\":");
+            flight(Direction::MexicoAcapulco, crew.mexicoFlight, crew.column, crew.secondDeparture);
+        }
+        write.put(",\"wait\":");
+        write.number(crew.wait);
+        write.put(crew.basedInMexico ? std::string_view(",\"waitsIn\":\"acapulco\"}")
+                                     : std::string_view(",\"waitsIn\":\"mexico\"}"));
     });
-    list(",\"departuresAM\":", [&](int i) { number(summary.timetable.DeparturesAM[i]); });
-    list(",\"departuresMA\":", [&](int i) { number(summary.timetable.DeparturesMA[i]); });
-    put(summary.diagonal ? ",\"diagonal\":true" : ",\"diagonal\":false");
-    put(",\"firstColumn\":");
-    number(summary.layovers.FirstColumn);
-    put(",\"flightCount\":");
-    number(n);
+    write.put(",\"departuresAM\":");
+    list([&](int i) { write.number(summary.timetable.DeparturesAM[i]); });
+    write.put(",\"departuresMA\":");
+    list([&](int i) { write.number(summary.timetable.DeparturesMA[i]); });
+    write.put(summary.diagonal ? std::string_view(",\"diagonal\":true") : std::string_view(",\"diagonal\":false"));
+    write.put(",\"firstColumn\":");
+    write.number(summary.layovers.FirstColumn);
+    write.put(",\"flightCount\":");
+    write.number(n);
     if (answering.id) {
-        put(",\"id\":");
-        put(answering.id->dump(-1, ' ', false, json::error_handler_t::replace));
+        write.put(",\"id\":");
+        write.put(id);
     }
     if (answering.line > 0) {
-        put(",\"line\":");
-        number(answering.line);
+        write.put(",\"line\":");
+        write.number(answering.line);
     }
-    list(",\"pairs\":", [&](int i) {
-        const PairFlights pair = pairFlights(i, n, state.WaitMatrix, summary.layovers, state.BestPairing);
-        out += '[';
-        text(pair.outbound);
-        out += ',';
-        text(pair.inbound);
-        out += ']';
+    write.put(",\"pairs\":");
+    list([&](int row) {
+        const PairFlights pair = pairFlights(row, n, state.WaitMatrix, summary.layovers, state.BestPairing);
+        write.put('[');
+        write.quoted(pair.outbound);
+        write.put(',');
+        write.quoted(pair.inbound);
+        write.put(']');
     });
-    put(",\"schemaVersion\":");
-    number(SchemaVersion);
-    put(",\"smallestTotal\":");
-    number(summary.smallestTotal);
-    put(",\"total\":");
-    text(totalLine(state.BestTotal));
-    list(",\"waitMatrix\":", [&](int i) { list("", [&](int c) { number(state.WaitMatrix[i][c]); }); });
-    out += '}';
+    write.put(",\"schemaVersion\":");
+    write.number(SchemaVersion);
+    write.put(",\"smallestTotal\":");
+    write.number(summary.smallestTotal);
+    write.put(",\"total\":");
+    write.quoted(totalLine(state.BestTotal));
+    write.put(",\"waitMatrix\":");
+    list([&](int row) { list([&](int column) { write.number(state.WaitMatrix[row][column]); }); });
+    write.put('}');
+    assert(write.end() <= buffer.data() + room);
+    out.append(buffer.data(), write.end());
 }
 
 void appendErrorJson(std::string& out, ErrorCode code, const std::string& why, Answering answering,

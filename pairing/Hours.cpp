@@ -145,8 +145,49 @@ bool isHoursText(std::string_view text, std::string_view decimalSeparator)
     return parse(text, decimalSeparator).has_value();
 }
 
+namespace {
+
+// Hours as most timetables type them: up to seven digits, then perhaps the separator and up to
+// six more, with no sign, space or exponent, and a value binary holds exactly (6, 7.5, 6.25).
+// Their minutes are the exact product with 60, truncated, which is what the full reading below
+// gives them; any other text gets no answer here.
+std::optional<std::int32_t> plainExactMinutes(std::string_view text, std::string_view separator)
+{
+    std::size_t i = 0;
+    std::uint64_t numerator = 0;
+    while (i < text.size() && i < 7 && isDigit(text[i]))
+        numerator = numerator * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+    if (i == 0)
+        return std::nullopt;
+    std::uint64_t denominator = 1;
+    std::uint64_t fivesOfDenominator = 1; // the denominator is 2^k * 5^k
+    if (i < text.size()) {
+        if (separator.empty() || !text.substr(i).starts_with(separator))
+            return std::nullopt;
+        i += separator.size();
+        for (int fractionDigits = 0; i < text.size(); ++fractionDigits, ++i) {
+            if (fractionDigits == 6 || !isDigit(text[i]))
+                return std::nullopt;
+            numerator = numerator * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            denominator *= 10;
+            fivesOfDenominator *= 5;
+        }
+    }
+    // Binary holds the value exactly when the fives of the denominator cancel.
+    if (numerator % fivesOfDenominator != 0)
+        return std::nullopt;
+    const std::uint64_t minutes = numerator * 60 / denominator;
+    if (minutes > static_cast<std::uint64_t>(MaxAbsMinutes))
+        return std::nullopt; // out of range; the full reading says so
+    return static_cast<std::int32_t>(minutes);
+}
+
+} // namespace
+
 std::optional<std::int32_t> hoursToMinutes(std::string_view text, std::string_view decimalSeparator)
 {
+    if (const std::optional<std::int32_t> minutes = plainExactMinutes(text, decimalSeparator))
+        return minutes;
     std::optional<DecimalText> number = parse(text, decimalSeparator);
     if (!number)
         return std::nullopt;

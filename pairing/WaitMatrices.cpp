@@ -13,9 +13,11 @@ namespace {
 std::array<std::int64_t, MaxFlights> departuresFrom(const Timetable& timetable, std::int64_t first)
 {
     const int n = timetable.FlightCount;
+    assert(first >= 0 && first <= INT32_MAX);
+    const auto position = static_cast<std::int32_t>(first); // a 32-bit division is the cheaper
     std::array<std::int64_t, MaxFlights> departures{};
-    int flight = static_cast<int>(first % n);
-    std::int64_t dayStart = MinutesPerDay * (first / n);
+    int flight = position % n;
+    std::int64_t dayStart = std::int64_t{MinutesPerDay} * (position / n);
     for (int column = 0; column < n; ++column) {
         departures[column] = timetable.DeparturesMA[flight] + dayStart;
         if (++flight == n) {
@@ -33,19 +35,20 @@ std::array<std::int64_t, MaxFlights> departuresFrom(const Timetable& timetable, 
 std::int64_t firstAdmissiblePosition(const Timetable& timetable, std::int64_t ready, std::int32_t minLayover)
 {
     const int n = timetable.FlightCount;
-    std::int64_t earliest = -1;
+    constexpr std::int64_t none = INT64_MAX;
+    std::int64_t earliest = none;
     for (int flight = 0; flight < n; ++flight) {
         const std::int64_t wait = timetable.DeparturesMA[flight] - ready;
-        const std::int64_t day = wait >= minLayover
-                                     ? 0
-                                     : (minLayover - wait + MinutesPerDay - 1) / MinutesPerDay;
-        if (wait + MinutesPerDay * day > MaxLayover)
-            continue;
-        const std::int64_t position = day * n + flight;
-        if (earliest < 0 || position < earliest)
-            earliest = position;
+        // Nearly always the same day or the next, counted without a branch: which it is depends
+        // on the timetable, so a branch would be mispredicted half the time. The division is
+        // kept for times days apart.
+        std::int64_t day = std::int64_t{wait < minLayover} + std::int64_t{wait + MinutesPerDay < minLayover};
+        if (wait + 2 * MinutesPerDay < minLayover) [[unlikely]]
+            day = (minLayover - wait + MinutesPerDay - 1) / MinutesPerDay;
+        const std::int64_t position = wait + MinutesPerDay * day <= MaxLayover ? day * n + flight : none;
+        earliest = std::min(earliest, position);
     }
-    return earliest;
+    return earliest == none ? -1 : earliest;
 }
 
 std::int32_t admissibleOrZero(std::int64_t wait, std::int32_t minLayover)
@@ -62,6 +65,8 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, 
     assert(minLayover >= 1 && minLayover <= MaxLayover);
     LayoverMatrices layovers;
 
+    std::array<std::int64_t, MaxFlights> departures{};
+    std::int64_t departuresStart = -1;
     // Each row begins at its first admissible position or at FirstColumn, whichever comes first,
     // and from there takes the next n positions whatever their waits. Row 0 fixes FirstColumn; a
     // later row that begins earlier moves it back, without redoing the rows before it.
@@ -73,14 +78,19 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, 
         if (start < 0 || (row > 0 && layovers.FirstColumn < start))
             start = layovers.FirstColumn;
         layovers.FirstColumn = static_cast<std::int32_t>(start);
-        const auto departures = departuresFrom(timetable, start);
+        // Most rows begin where the row before began.
+        if (start != departuresStart) {
+            departures = departuresFrom(timetable, start);
+            departuresStart = start;
+        }
         for (int column = 0; column < n; ++column)
             layovers.WaitInMexico[row][column] = admissibleOrZero(departures[column] - ready, minLayover);
     }
 
     // A crew that flew out on the flight of column c is free in Acapulco after FlightTime and
     // comes back on Acapulco flight i the next day. No upper bound applies here.
-    const auto departures = departuresFrom(timetable, layovers.FirstColumn);
+    if (layovers.FirstColumn != departuresStart)
+        departures = departuresFrom(timetable, layovers.FirstColumn);
     for (int row = 0; row < n; ++row) {
         const std::int64_t leave = std::int64_t(timetable.DeparturesAM[row]) + MinutesPerDay;
         for (int column = 0; column < n; ++column)

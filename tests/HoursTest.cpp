@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -101,6 +102,20 @@ TEST(HoursToMinutes, AgreesWithX87ExtendedArithmetic)
             continue;
         SCOPED_TRACE(text);
         ASSERT_EQ(hoursToMinutes(text, "."), static_cast<std::int32_t>(std::trunc(product)));
+    }
+    // Hours as timetables are mostly typed, whole or with a few decimals, many of them values
+    // binary holds exactly (quarters, sixty-fourths), up to and beyond the range limit.
+    std::uniform_int_distribution<int> hours(0, 200000);
+    std::uniform_int_distribution<int> sixtyFourths(0, 63);
+    for (int trial = 0; trial < 20000; ++trial) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*Lf", trial % 7, hours(random) + sixtyFourths(random) / 64.0L);
+        const long double product = std::strtold(text, nullptr) * 60.0L;
+        SCOPED_TRACE(text);
+        if (product >= MaxAbsMinutes + 1.0L)
+            ASSERT_EQ(hoursToMinutes(text, "."), std::nullopt);
+        else
+            ASSERT_EQ(hoursToMinutes(text, "."), static_cast<std::int32_t>(std::trunc(product)));
     }
 }
 #endif

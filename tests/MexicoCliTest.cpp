@@ -1,5 +1,6 @@
 #include "Batch.h"
 #include "MexicoCli.h"
+#include "PlainLineLexer.h"
 
 #include "ExpectedResults.h"
 
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -317,6 +319,89 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
     EXPECT_EQ(runCli({"--jobs", "2"}).status, 2) << "--jobs goes with --jsonl";
 }
 
+// Writes down every call a JSON reader makes, and refuses the call numbered `stopAt`.
+struct CallRecorder : nlohmann::json_sax<json> {
+    std::vector<std::string> calls;
+    std::size_t stopAt = SIZE_MAX;
+
+    bool note(std::string call)
+    {
+        calls.push_back(std::move(call));
+        return calls.size() - 1 != stopAt;
+    }
+    bool null() override { return note("null"); }
+    bool boolean(bool value) override { return note(value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override { return note("int " + std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return note("unsigned " + std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& text) override { return note("float " + text); }
+    bool string(string_t& text) override { return note("string " + text); }
+    bool binary(binary_t&) override { return note("binary"); }
+    bool start_object(std::size_t) override { return note("{"); }
+    bool key(string_t& text) override { return note("key " + text); }
+    bool end_object() override { return note("}"); }
+    bool start_array(std::size_t) override { return note("["); }
+    bool end_array() override { return note("]"); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        calls.push_back("error");
+        return false;
+    }
+};
+
+// The quick reader of plain lines must be indistinguishable from the full parser wherever it
+// answers: the same calls, the same end, and a stop at the same call. Checked on lines near
+// the plain form, and on random changes of them.
+TEST(MexicoCliBatch, QuickReaderAgreesWithTheFullParser)
+{
+    std::vector<std::string> lines = {
+        R"({"ma": ["6", "7.5", "11.5"], "am": ["5.5", "9", "15"], "count": 3})",
+        R"(  {"ma":["6"],"am":[],"count":15}  )",
+        R"({})", R"({"ma": []})", R"({"count": 0})", R"({"count": 05})", R"({"count": 1234567890})",
+        R"({"count": 12.5})", R"({"count": 1e1})", R"({"count": -2})", R"({"ma": [6, 7]})",
+        R"({"ma": ["a\"b"]})", R"({"ma": ["\u0036"]})", "{\"ma\": [\"\xd0\xb6\"]}", "{\"ma\": [\"\t\"]}",
+        R"({"ma": ["6",]})", R"({"ma": ["6"] "am": []})", R"({"ma": ["6"]} x)", R"({"ma": ["6"]}})",
+        R"({"id": "s1", "ma": ["6"]})", R"({"id": [["x"]], "ma": ["6"]})", R"({"id": {"a": 1}})",
+        R"({"ma": ["6"])", R"({"ma": ["6")", R"({"ma" ["6"]})", R"({"ma": "6"})", R"({"ma": null})",
+        R"({"count": 15 })", "{\"count\": 15\r}", std::string("{\"ma\": [\"6\"]}\0", 14), "", " ", "[]",
+    };
+    std::mt19937 random(20261217);
+    const std::string pieces = "{}[]\\\",: 0159.e-\"a";
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = lines[static_cast<std::size_t>(i) % 3];
+        for (int change = 0; change < 1 + i % 3; ++change) {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, line.size())(random);
+            const char piece = pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+            if (random() % 2 && at < line.size())
+                line.erase(at, 1);
+            else
+                line.insert(at, 1, piece);
+        }
+        lines.push_back(line);
+    }
+    int read = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        CallRecorder quick;
+        const cli::PlainLine answer = cli::lexPlainLine(line, quick);
+        ASSERT_NE(answer, cli::PlainLine::Stopped);
+        if (answer == cli::PlainLine::NotPlain)
+            continue;
+        ++read;
+        CallRecorder full;
+        ASSERT_TRUE(json::sax_parse(line.begin(), line.end(), &full));
+        ASSERT_EQ(quick.calls, full.calls);
+        for (std::size_t stop = 0; stop < full.calls.size(); ++stop) {
+            CallRecorder quickStopped;
+            CallRecorder fullStopped;
+            quickStopped.stopAt = fullStopped.stopAt = stop;
+            ASSERT_EQ(cli::lexPlainLine(line, quickStopped), cli::PlainLine::Stopped);
+            ASSERT_FALSE(json::sax_parse(line.begin(), line.end(), &fullStopped));
+            ASSERT_EQ(quickStopped.calls, fullStopped.calls);
+        }
+    }
+    EXPECT_GT(read, 300) << "the quick reader should take the lines near the plain form";
+}
+
 TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
 {
     cli::BatchRunner runner(",");
@@ -338,12 +423,18 @@ TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
 
 TEST(MexicoCliBatch, OverlongLineIsReportedAndSkipped)
 {
-    const std::string input = "\"" + std::string(cli::MaxLineBytes + 10, 'x') + "\"\n" +
-                              R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})" + "\n";
-    const CliResult result = runCli({"--jsonl", "-"}, ".", input);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find(R"({"code":"line_too_long","error":"line longer than 1 MiB","line":1})"), std::string::npos);
-    EXPECT_NE(result.out.find(R"("line":2,)"), std::string::npos);
+    // Too long by ten bytes, then exactly as long as allowed, then a timetable without a final
+    // line break.
+    const std::string input = "\"" + std::string(cli::MaxLineBytes + 10, 'x') + "\"\n" + "\"" +
+                              std::string(cli::MaxLineBytes - 2, 'x') + "\"\n" +
+                              R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})";
+    for (const char* jobs : {"1", "2"}) {
+        const CliResult result = runCli({"--jsonl", "-", "--jobs", jobs}, ".", input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out.find(R"({"code":"line_too_long","error":"line longer than 1 MiB","line":1})"), 0u);
+        EXPECT_NE(result.out.find(R"("error":"not a JSON object","line":2})"), std::string::npos);
+        EXPECT_NE(result.out.find(R"("line":3,)"), std::string::npos);
+    }
 }
 
 // What scripts lean on: options that say what is missing, one answer under any locale, files
