@@ -2,8 +2,9 @@
 # Whole-process figures of mexico-cli, each beside its floor from the same run:
 #  1. a fifteen-flight run against a C++ hello-world process, timed in turns by hyperfine;
 #  2. a batch of a million JSON lines into a file on one and on two workers: timetables/s and
-#     MB/s, and its peak memory against a batch of a thousand lines (flat memory means the two
-#     peaks are about the same).
+#     MB/s, beside its floor, the same result bytes copied into a file with nothing computed;
+#     and its peak memory against a batch of a thousand lines (flat memory means the two peaks
+#     are about the same).
 # Usage: bench/cli_process.sh [build folder, default build/]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -48,5 +49,10 @@ for jobs in 1 2; do
   bytes=$(stat -c %s "$work/out.jsonl")
   python3 -c "s = float($end) - float($start); print(f'batch of 1,000,000 lines into a file, --jobs $jobs: {s:.2f} s, {1e6 / s:,.0f} timetables/s, {$bytes / s / 1e6:,.0f} MB/s written')"
 done
-rm -f "$work/out.jsonl"
+# The floor: writing the same result bytes into a file, with nothing computed.
+start=$(date +%s.%N)
+cat "$work/out.jsonl" >"$work/copy.jsonl"
+end=$(date +%s.%N)
+python3 -c "s = float($end) - float($start); print(f'floor, the same {$bytes / 1e6:,.0f} MB copied into a file: {s:.2f} s, {1e6 / s:,.0f} lines/s')"
+rm -f "$work/out.jsonl" "$work/copy.jsonl"
 echo "peak memory: 1,000 lines $(peak "$work/small.jsonl") KiB, 1,000,000 lines $(peak "$work/large.jsonl") KiB"
