@@ -2,11 +2,13 @@
 // picks the decimal separator ("," when it is a comma, "." otherwise); the rest is the batch's
 // input, any bytes. Every input line that is not blank must give exactly one output line, in
 // order, numbered as its input line: a JSON object with either results or an error with its
-// code; a blank line gives none. Never a crash or a lost line.
+// code; a blank line gives none. Never a crash or a lost line. The quick reader of plain lines
+// must agree with the full JSON parser on every line it takes.
 
 #include "FuzzCheck.h"
 
 #include "Batch.h"
+#include "PlainLineOracle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++number;
         if (line.find_first_not_of(" \t\r") != std::string::npos)
             asking.push_back(number);
+        check(oracle::comparePlainLineReading(line).disagreement.empty());
     }
 
     std::istringstream in(input);

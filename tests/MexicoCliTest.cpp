@@ -1,6 +1,6 @@
 #include "Batch.h"
 #include "MexicoCli.h"
-#include "PlainLineLexer.h"
+#include "PlainLineOracle.h"
 
 #include "ExpectedResults.h"
 
@@ -319,35 +319,6 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
     EXPECT_EQ(runCli({"--jobs", "2"}).status, 2) << "--jobs goes with --jsonl";
 }
 
-// Writes down every call a JSON reader makes, and refuses the call numbered `stopAt`.
-struct CallRecorder : nlohmann::json_sax<json> {
-    std::vector<std::string> calls;
-    std::size_t stopAt = SIZE_MAX;
-
-    bool note(std::string call)
-    {
-        calls.push_back(std::move(call));
-        return calls.size() - 1 != stopAt;
-    }
-    bool null() override { return note("null"); }
-    bool boolean(bool value) override { return note(value ? "true" : "false"); }
-    bool number_integer(number_integer_t value) override { return note("int " + std::to_string(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return note("unsigned " + std::to_string(value)); }
-    bool number_float(number_float_t, const string_t& text) override { return note("float " + text); }
-    bool string(string_t& text) override { return note("string " + text); }
-    bool binary(binary_t&) override { return note("binary"); }
-    bool start_object(std::size_t) override { return note("{"); }
-    bool key(string_t& text) override { return note("key " + text); }
-    bool end_object() override { return note("}"); }
-    bool start_array(std::size_t) override { return note("["); }
-    bool end_array() override { return note("]"); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
-    {
-        calls.push_back("error");
-        return false;
-    }
-};
-
 // The quick reader of plain lines must be indistinguishable from the full parser wherever it
 // answers: the same calls, the same end, and a stop at the same call. Checked on lines near
 // the plain form, and on random changes of them.
@@ -381,23 +352,9 @@ TEST(MexicoCliBatch, QuickReaderAgreesWithTheFullParser)
     int read = 0;
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
-        CallRecorder quick;
-        const cli::PlainLine answer = cli::lexPlainLine(line, quick);
-        ASSERT_NE(answer, cli::PlainLine::Stopped);
-        if (answer == cli::PlainLine::NotPlain)
-            continue;
-        ++read;
-        CallRecorder full;
-        ASSERT_TRUE(json::sax_parse(line.begin(), line.end(), &full));
-        ASSERT_EQ(quick.calls, full.calls);
-        for (std::size_t stop = 0; stop < full.calls.size(); ++stop) {
-            CallRecorder quickStopped;
-            CallRecorder fullStopped;
-            quickStopped.stopAt = fullStopped.stopAt = stop;
-            ASSERT_EQ(cli::lexPlainLine(line, quickStopped), cli::PlainLine::Stopped);
-            ASSERT_FALSE(json::sax_parse(line.begin(), line.end(), &fullStopped));
-            ASSERT_EQ(quickStopped.calls, fullStopped.calls);
-        }
+        const oracle::PlainLineVerdict verdict = oracle::comparePlainLineReading(line);
+        ASSERT_EQ(verdict.disagreement, "");
+        read += verdict.readQuickly;
     }
     EXPECT_GT(read, 300) << "the quick reader should take the lines near the plain form";
 }
