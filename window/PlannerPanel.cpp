@@ -1,4 +1,5 @@
 #include "PlannerPanel.h"
+#include "AccessibleScrollArea.h"
 
 #include "pairing/ResultDisplay.h"
 #include "planner/FlightLabels.h"
@@ -15,7 +16,6 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QStyledItemDelegate>
@@ -205,7 +205,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     tabs_->setObjectName(QStringLiteral("PlannerTabs"));
     tabs_->addTab(content, QString::fromUtf8("&Сдвиги"));
     // The choices scroll rather than crowd their charts when the window is small.
-    auto* variantsArea = new QScrollArea(tabs_);
+    auto* variantsArea = new AccessibleScrollArea(tabs_);
     variantsArea->setWidgetResizable(true);
     variantsArea->setFrameShape(QFrame::NoFrame);
     variants_ = new VariantsTab(variantsArea);

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -49,6 +51,31 @@ protected:
         GridTW->setCurrentGridCell(acapulco, mexicoRow);
     }
 };
+
+// A screen reader asks for a child by a number it counted before; when a scroll bar of the tab
+// has gone meanwhile, the answer is nothing or a live child, never a read past the list (Qt's
+// own interface for scroll areas crashed the window here).
+TEST_F(VariantsTest, AScreenReaderMayAskForAScrollBarThatHasGone)
+{
+    form.planner()->tabs()->setCurrentIndex(1);
+    auto* area = form.planner()->findChild<QScrollArea*>();
+    ASSERT_TRUE(area && area->isAncestorOf(variants));
+    area->setFixedSize(120, 80);
+    QApplication::processEvents();
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(area);
+    const int counted = reader->childCount();
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QApplication::processEvents();
+    for (int i = 0; i <= counted + 2; ++i) {
+        QAccessibleInterface* child = reader->child(i);
+        if (child)
+            EXPECT_TRUE(area->isAncestorOf(qobject_cast<QWidget*>(child->object())));
+        else
+            EXPECT_GE(i, counted);
+    }
+}
 
 // Reached from the keyboard, the list shows the ten best; choosing one marks it on the matrix and
 // titles the chart; Escape goes back to Start's own results.
