@@ -71,14 +71,6 @@ public:
         put(text);
         put('"');
     }
-    // "ma3", "am1": a flight by its timetable and its column counted from 1.
-    void flightName(Direction timetable, int column)
-    {
-        put('"');
-        put(timetable == Direction::MexicoAcapulco ? "ma" : "am");
-        number(column + 1);
-        put('"');
-    }
     char* end() const { return at_; }
 
     static constexpr std::size_t MaxNumberChars = 20; // an int64 with its sign
@@ -131,7 +123,7 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
         write.put("{\"departure\":");
         write.number(departure);
         write.put(",\"flight\":");
-        write.flightName(timetable, column);
+        write.quoted(flightName(timetable, column));
         write.put(",\"hours\":");
         write.quoted(mexico ? typed.ma[column] : typed.am[column]);
         write.put(",\"name\":\"");
