@@ -24,6 +24,7 @@ TEST(FlightLabels, ClockTimesCarryTheirDay)
     const std::pair<std::int64_t, const char*> cases[] = {
         {590, "9:50"},        {0, "0:00"},           {1439, "23:59"},      {1440 + 330, "5:30 (+1)"},
         {-30, "23:30 (−1)"},  {-1440, "0:00 (−1)"},  {-1441, "23:59 (−2)"}, {3 * 1440 + 120, "2:00 (+3)"},
+        {370, "6:10"},        {1450, "0:10 (+1)"},   {369, "6:09"},
     };
     for (const auto& [minute, text] : cases)
         EXPECT_EQ(clockWithDay(minute), text) << minute;
@@ -63,6 +64,16 @@ TEST(FlightLabels, CrewsAgreeWithTheStartRunsRotations)
         EXPECT_EQ(crew.wait, rotation.wait) << rotation.row;
     }
     EXPECT_EQ(crewText(departures, crews[0]).rfind("Экипаж из ", 0), 0u);
+
+    // Equal waits either way round: the crew is based in Mexico City.
+    const Departures even{2, {720, 780}, {0, 60}};
+    RankedPairing diagonal;
+    diagonal.mexicoOf[0] = 0;
+    diagonal.mexicoOf[1] = 1;
+    const std::vector<Crew> evenCrews = crewsOf(even, diagonal);
+    ASSERT_EQ(evenCrews.size(), 2u);
+    EXPECT_TRUE(evenCrews[0].basedInMexico);
+    EXPECT_EQ(crewText(even, evenCrews[0]), "Экипаж из Мехико: Мехико 12:00 (1) → Аккапулько 0:00 (a), ожидание 360 мин");
 }
 
 // On timetables out of departure order, every ranked pairing's crews add up to its total.

@@ -26,6 +26,8 @@ TEST(HoursToMinutes, ConvertsAsExtendedPrecisionArithmetic)
         // decimal fractions that binary cannot hold lose a minute, as extended arithmetic does
         {"2.1", 125},     {"4.2", 251},     {"8.4", 503},     {"16.3", 977},  {"16.8", 1007},
         {"1.05", 62},     {"2.05", 123},    {"4.1", 246},     {"8.2", 492},   {"16.4", 984},
+        // binary holds these exactly: the product with 60 is truncated, not rounded
+        {"1.03125", 61},  {"0.015625", 0},
         // exactly halfway between two 64-bit significands: ties to even, and every digit counts
         {"16.283333333333333332003378668417781227617524564266204833984375", 977},
         // the accepted grammar: spaces, sign, missing digits, exponents

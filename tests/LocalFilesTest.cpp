@@ -122,6 +122,10 @@ TEST_F(LocalFiles, NoHalfWrittenFileIsLeftBehind)
     }
     EXPECT_EQ(contents(path), "partial");
     EXPECT_EQ(entries(), 1u);
+    // Every save gives its listing back, so that after as many saves as there are places in
+    // the list, a named file is still listed.
+    for (int save = 0; save < 16; ++save)
+        ASSERT_FALSE(saveWhole(path, "partial"));
 
     auto named = NewFile::create(path, {}, Staging::Named);
     ASSERT_TRUE(std::holds_alternative<NewFile>(named));

@@ -216,12 +216,21 @@ TEST(Planner, WholeDayCurvesAgreeWithTheWhatIfTable)
 TEST(Planner, StableRangesAreWhereThePairingOfNowStaysBest)
 {
     std::mt19937 random(41);
+    std::vector<Departures> timetables;
     for (const auto& [n, span, sorted] : {std::tuple{15, 1440, true}, std::tuple{15, 1440, false}, std::tuple{5, 2880, false}}) {
         Departures departures = randomTimetable(n, random, span);
         if (sorted) {
             std::sort(departures.ma.begin(), departures.ma.begin() + n);
             std::sort(departures.am.begin(), departures.am.begin() + n);
         }
+        timetables.push_back(departures);
+    }
+    // Here a move of ma1 or am1 the wrong way leaves the pairing of now no total at all, while
+    // the best total stays the same: the table's range ends there.
+    const Departures noTotal = timetableOf({10, 8}, {0, 16.5});
+    timetables.push_back(noTotal);
+    for (const Departures& departures : timetables) {
+        const int n = departures.count;
         const std::optional<PlannedPairing> now = plannerPairing(departures);
         ASSERT_TRUE(now);
         const auto reference = [&](const Flight& flight, std::int32_t range, bool pairingNeeded) {
@@ -246,6 +255,12 @@ TEST(Planner, StableRangesAreWhereThePairingOfNowStaysBest)
                 << n << " " << flightName(flight);
             EXPECT_EQ(std::pair(table.rows[f].stableLow, table.rows[f].stableHigh), reference(flight, 60, true))
                 << n << " " << flightName(flight);
+        }
+    }
+    for (const WhatIf::Row& row : whatIf(noTotal, 60, 5).rows) {
+        const std::string name = flightName(row.flight);
+        if (name == "ma1" || name == "am1") {
+            EXPECT_EQ(std::pair(row.stableLow, row.stableHigh), name == "ma1" ? std::pair(0, 60) : std::pair(-60, 0));
         }
     }
 }

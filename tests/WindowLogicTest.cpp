@@ -73,6 +73,8 @@ TEST(ResultsFreshness, ResultsBelongToTheCellsTheyWereWorkedOutFrom)
     const TypedTimetable ran = timetable("5", "6"), edited = timetable("5", "7"), recounted = timetable("4", "6");
     TypedTimetable ruled = ran;
     ruled.pinnedPairs = {"am1-ma3"};
+    TypedTimetable barred = ran;
+    barred.forbiddenPairs = {"am2-ma2"};
 
     windowlogic::ResultsFreshness freshness(ran);
     const auto after = [&](const TypedTimetable& typed) {
@@ -85,8 +87,10 @@ TEST(ResultsFreshness, ResultsBelongToTheCellsTheyWereWorkedOutFrom)
     EXPECT_EQ(after(edited), Results::Current); // undone back to them
     EXPECT_EQ(after(recounted), Results::Stale); // the count is part of it
     freshness.ran(ran);
-    EXPECT_FALSE(freshness.recorded(ruled)); // a rule alone changes no result
-    EXPECT_EQ(freshness.state(), Results::Current);
+    for (const TypedTimetable& rule : {ruled, barred}) { // a pinned or forbidden pair alone changes no result
+        EXPECT_FALSE(freshness.recorded(rule));
+        EXPECT_EQ(freshness.state(), Results::Current);
+    }
 
     // A refused run leaves the old results shown and stale, even back at their timetable.
     EXPECT_EQ(after(edited), Results::Stale);
@@ -130,6 +134,13 @@ TEST(PastedText, WhatDoesNotFitIsCutAndNamed)
         {std::string(12, '\n') + "\t", 0, 2, 11, 0, "Вставлено не всё: не поместились 11 строк сверх двух"},
         {"1\t2\n" + std::string(22, '\n'), 14, 2, 21, 1,
          "Вставлено не всё: не поместились 21 строка сверх двух и 1 значение за последним рейсом"},
+        // The plural by the last two digits: 11 to 14 take the form of 5.
+        {std::string(6, '\n') + "\t", 0, 2, 5, 0, "Вставлено не всё: не поместились 5 строк сверх двух"},
+        {std::string(13, '\n') + "\t", 0, 2, 12, 0, "Вставлено не всё: не поместились 12 строк сверх двух"},
+        {std::string(15, '\n') + "\t", 0, 2, 14, 0, "Вставлено не всё: не поместились 14 строк сверх двух"},
+        {std::string(23, '\n') + "\t", 0, 2, 22, 0, "Вставлено не всё: не поместились 22 строки сверх двух"},
+        {std::string(112, '\n') + "\t", 0, 2, 111, 0, "Вставлено не всё: не поместились 111 строк сверх двух"},
+        {std::string(115, '\n') + "\t", 0, 2, 114, 0, "Вставлено не всё: не поместились 114 строк сверх двух"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard);
@@ -141,6 +152,11 @@ TEST(PastedText, WhatDoesNotFitIsCutAndNamed)
         EXPECT_EQ(plan.valuesLeftOut, c.valuesLeftOut);
         EXPECT_EQ(windowlogic::leftOutText(plan), c.said);
     }
+
+    // An empty pasted value lands as a blank cell, in its place.
+    const windowlogic::PastePlan gaps = windowlogic::planPaste(windowlogic::pastedRows("6\t\t8\n\t7\t"), 0, 15);
+    EXPECT_EQ(gaps.rows, (std::vector<std::vector<std::string>>{{"6", pairing::BlankCell, "8"},
+                                                                {pairing::BlankCell, "7", pairing::BlankCell}}));
 
     // A megabyte on one line is cut to the row's room, however many values it holds.
     const windowlogic::PastePlan huge = windowlogic::planPaste(windowlogic::pastedRows(std::string(1 << 20, '7') + " 8"), 0, 15);
