@@ -44,9 +44,20 @@ TEST(TimetableFile, SaveThenOpenRestoresEveryCell)
     for (const char* separator : {".", ","}) {
         SCOPED_TRACE(separator);
         const pairing::TypedTimetable typed =
-            cellsOf("15", {kinds.begin(), kinds.begin() + 15}, {"5.5", "", " ", "9", kinds.back()});
+            cellsOf("15", {kinds.begin(), kinds.begin() + 15},
+                    {"5.5", "", " ", "9", kinds.back(), "=HYPERLINK(\"http://x.example\";\"click\")", "+3+4",
+                     "@SUM(1;2)", "=cmd|\"/c calc\"!A0", "\t=1+1", "\r=1+1", "-x", "-5", "-0.5e1"});
         const std::string file = writeTimetable(typed, separator);
         EXPECT_EQ(read(file, separator), typed) << file;
+        // No field a spreadsheet would run as a formula: each such text is marked as text.
+        CsvReader reader(file, ',');
+        CsvLine line;
+        while (std::get<bool>(reader.next(line)))
+            for (const std::string& field : line.fields)
+                EXPECT_FALSE((!field.empty() && std::string_view("=+@\t\r").find(field.front()) != std::string_view::npos) ||
+                             (field.starts_with('-') && !pairing::isHoursText(field, ".")))
+                    << field;
+        EXPECT_NE(file.find(",-5,"), std::string::npos) << "a negative number stays a number: " << file;
     }
 }
 

@@ -32,13 +32,20 @@ std::string withSeparator(std::string text, std::string_view from, std::string_v
     return text;
 }
 
+// Whether a spreadsheet that opens the file would take a text for a formula and run it (the
+// signs that start one, and the tab and carriage return it skips before one).
+bool startsLikeAFormula(const std::string& text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
 std::string fieldOf(const std::string& cell, std::string_view separator)
 {
     if (cell == pairing::BlankCell)
         return {};
     if (pairing::isHoursText(cell, separator))
         return withSeparator(cell, separator, ".");
-    if (cell.empty() || cell.front() == TextMark || pairing::isHoursText(cell, "."))
+    if (cell.empty() || cell.front() == TextMark || pairing::isHoursText(cell, ".") || startsLikeAFormula(cell))
         return TextMark + cell;
     return cell;
 }

@@ -17,7 +17,9 @@
 // the separator is "," opens where it is "." with the same minutes. Any other text is written as
 // it stands; one that would read as a number in the file's "." form (or is empty, or starts with
 // an apostrophe) is written with a leading apostrophe, the spreadsheet sign for "text, not a
-// number", so that it too opens exactly as typed.
+// number", so that it too opens exactly as typed. So is a text that starts with "=", "+", "-",
+// "@", a tab or a carriage return, which a spreadsheet would otherwise run as a formula
+// (=HYPERLINK(...), +3+4, @SUM(1;2)); numbers, negative ones too, are written as numbers.
 
 #include <array>
 #include <cstddef>
