@@ -6,6 +6,7 @@
 #include "pairing/StartRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <future>
 #include <istream>
@@ -229,32 +230,53 @@ class LineReader {
 public:
     explicit LineReader(std::istream& in) : in_(in), buffer_(MaxLineBytes + 1) {}
 
-    // Reads one line without its '\n' into `line`, which stays valid until the next read;
-    // false at the end of the input. Keeps at most MaxLineBytes of it and sets `tooLong` when
-    // more was skipped. Blocks only until that line has arrived.
-    bool read(std::string_view& line, bool& tooLong)
+    enum Result {
+        Line,       // a line was read
+        End,        // the input ended
+        Unreadable, // the input failed (readError() says why); nothing more is read
+    };
+
+    // Reads one line without its '\n' into `line`, which stays valid until the next read.
+    // Keeps at most MaxLineBytes of it and sets `tooLong` when more was skipped. Blocks only
+    // until that line has arrived. A read error is no line that is too long: reading it again
+    // would fail again, without end.
+    Result read(std::string_view& line, bool& tooLong)
     {
         tooLong = false;
+        errno = 0; // a stream error keeps the error number of the read that failed
         in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         const auto taken = static_cast<std::size_t>(in_.gcount());
+        if (in_.bad())
+            return unreadable();
         if (in_.eof()) {
             line = {buffer_.data(), taken}; // the last line, without a line break
-            return taken > 0;
+            return taken > 0 ? Line : End;
         }
         if (in_.fail()) { // MaxLineBytes taken and no line break yet
             in_.clear();
             in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            if (in_.bad())
+                return unreadable();
             tooLong = true;
             line = {buffer_.data(), taken};
-            return true;
+            return Line;
         }
         line = {buffer_.data(), taken - 1}; // without the line break taken with it
-        return true;
+        return Line;
     }
 
+    int readError() const { return readError_; }
+
 private:
+    Result unreadable()
+    {
+        readError_ = errno;
+        return Unreadable;
+    }
+
     std::istream& in_;
     std::vector<char> buffer_;
+    int readError_ = 0;
 };
 
 // The "id" of a line that is a JSON object holding one, or null.
@@ -400,40 +422,56 @@ constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
 // Chunks answered ahead of the one being written, beyond one per worker: while a write waits
 // on the disk, the workers go on.
 constexpr int QueuedChunks = 4;
-void readChunk(LineReader& in, std::int64_t& number, Job& job)
+// Returns false when the input could not be read on.
+bool readChunk(LineReader& in, std::int64_t& number, Job& job)
 {
     job.lines.clear();
     job.read.clear();
     std::string_view line;
     bool tooLong = false;
-    while (job.read.size() < ChunkLines && job.lines.size() < ChunkBytes && in.read(line, tooLong)) {
+    while (job.read.size() < ChunkLines && job.lines.size() < ChunkBytes) {
+        const LineReader::Result result = in.read(line, tooLong);
+        if (result != LineReader::Line)
+            return result == LineReader::End;
         const std::int64_t lineNumber = number++;
         if (!tooLong && isBlank(line))
             continue; // a blank line asks nothing; it still counts for the line numbers
         job.lines += line;
         job.read.push_back({job.lines.size(), lineNumber, tooLong});
     }
+    return true;
 }
 
 } // namespace
 
-bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, const BatchOptions& options)
+BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator,
+                      const BatchOptions& options)
 {
-    bool anyFailed = false;
+    BatchOutcome outcome;
     std::int64_t number = 1;
+    LineReader lines(in);
+    const auto readFailed = [&] {
+        outcome.unreadable = true;
+        outcome.readError = lines.readError();
+    };
     if (options.jobs <= 1) {
         // Line by line: each answer goes out as soon as its line is read, so a pausing input
         // (a pipe, a terminal) never holds an answer back.
         BatchRunner runner(decimalSeparator);
-        LineReader lines(in);
         std::string_view line;
         bool tooLong = false;
         std::string object;
-        for (; lines.read(line, tooLong); ++number) {
+        for (;; ++number) {
+            const LineReader::Result result = lines.read(line, tooLong);
+            if (result != LineReader::Line) {
+                if (result == LineReader::Unreadable)
+                    readFailed();
+                break;
+            }
             if (!tooLong && isBlank(line))
                 continue;
             object.clear();
-            anyFailed = answerLine(runner, line, tooLong, number, object) || anyFailed;
+            outcome.anyFailed = answerLine(runner, line, tooLong, number, object) || outcome.anyFailed;
             out << object;
             if (options.flushEachLine)
                 out.flush();
@@ -441,18 +479,18 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
                 break; // the results have nowhere to go; the caller reports it
         }
         out.flush();
-        return anyFailed;
+        outcome.linesRead = number - 1;
+        return outcome;
     }
     // Chunks of lines answered on `jobs` workers while the next chunk is read; the answers are
     // written in the input's order. At most jobs + QueuedChunks + 1 chunks are held, so memory
     // stays flat.
-    LineReader lines(in);
     std::deque<std::future<Job>> inFlight;
     std::vector<Job> spare; // written jobs, whose buffers the next chunks take
     const auto writeOldest = [&] {
         Job done = inFlight.front().get();
         inFlight.pop_front();
-        anyFailed = anyFailed || done.anyFailed;
+        outcome.anyFailed = outcome.anyFailed || done.anyFailed;
         out << done.answers;
         if (options.flushEachLine)
             out.flush();
@@ -465,13 +503,16 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
             job = std::move(spare.back());
             spare.pop_back();
         }
-        readChunk(lines, number, job);
+        if (!readChunk(lines, number, job))
+            readFailed(); // the lines read before the fault are still answered
         if (job.read.empty())
             break;
         inFlight.push_back(std::async(std::launch::async, [job = std::move(job), &decimalSeparator]() mutable {
             job.answer(decimalSeparator);
             return std::move(job);
         }));
+        if (outcome.unreadable)
+            break;
         if (static_cast<int>(inFlight.size()) > options.jobs + QueuedChunks && !writeOldest())
             break; // the results have nowhere to go; the caller reports it
     }
@@ -479,7 +520,8 @@ bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSep
         writeOldest();
     inFlight.clear(); // after a failed write, the chunks still being answered are dropped
     out.flush();
-    return anyFailed;
+    outcome.linesRead = number - 1;
+    return outcome;
 }
 
 } // namespace cli

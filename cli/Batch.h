@@ -48,10 +48,22 @@ struct BatchOptions {
     int jobs = 1;
 };
 
+// How a batch ended.
+struct BatchOutcome {
+    bool anyFailed = false; // some line was answered with an error object
+    // Whether reading `in` failed (a read error, a closed stream, a folder) after
+    // `linesRead` lines, each of them answered; `readError` is the system's error number, or 0
+    // when it gave none.
+    bool unreadable = false;
+    int readError = 0;
+    std::int64_t linesRead = 0;
+};
+
 // Runs every line of `in` and writes one object per line to `out`, in input order whatever
 // the jobs, in memory independent of the input's length (jobs + 5 chunks at most); a blank
-// line gives nothing, but counts. Stops when `out` fails. Returns whether any line failed.
+// line gives nothing, but counts. Stops when `out` fails, and when `in` cannot be read on.
 // Precondition: options.jobs >= 1.
-bool runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator, const BatchOptions& options);
+BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator,
+                      const BatchOptions& options);
 
 } // namespace cli

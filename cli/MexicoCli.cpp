@@ -66,6 +66,18 @@ std::optional<std::int64_t> decimalArgument(const std::string& text)
     return text[0] == '-' ? -value : value;
 }
 
+// How an input is named in messages: "-" is standard input.
+std::string inputName(const std::string& name)
+{
+    return name.empty() || name == "-" ? "стандартный ввод" : name;
+}
+
+// Why reading failed, from the system's error number (0 when it gave none).
+std::string readErrorText(int error)
+{
+    return error ? timetablefile::systemErrorText(error) : "ошибка чтения";
+}
+
 const char* const Description =
     "Pairs the flights of the Mexico City - Acapulco shuttle into crew rotations, as the\n"
     "window's Start button does, and prints the waiting-time matrix, the pairs and the total.\n"
@@ -423,10 +435,18 @@ int Command::runBatch(std::ostream& out)
     // Lines are answered in chunks on several cores only from an input that never pauses: a
     // file, or text already in memory. A pipe or a terminal is answered line by line.
     const auto options = [&](bool mayPause) { return cli::BatchOptions{flushEachLine_, mayPause ? 1 : jobs_}; };
+    // The answers given before the input failed stay; nothing after them is read.
+    const auto ended = [&](const cli::BatchOutcome& outcome) {
+        if (outcome.unreadable)
+            return error(cli::ErrorCode::FileUnreadable,
+                         "Не удаётся прочитать «" + inputName(name) + "», строка " +
+                             std::to_string(outcome.linesRead + 1) + ": " + readErrorText(outcome.readError));
+        return outcome.anyFailed ? 1 : 0;
+    };
     if (name.empty() || name == "-") {
         struct stat input {};
         const bool mayPause = &in_ == &std::cin && !(fstat(0, &input) == 0 && S_ISREG(input.st_mode));
-        return cli::runBatch(in_, out, separator_, options(mayPause)) ? 1 : 0;
+        return ended(cli::runBatch(in_, out, separator_, options(mayPause)));
     }
     // A stream, so a named pipe may feed it; only a fault of the file system stops it here.
     std::ifstream file(name, std::ios::binary);
@@ -436,7 +456,7 @@ int Command::runBatch(std::ostream& out)
         const FileError::Kind kind = fault == EISDIR ? FileError::Folder : fault == ENOENT ? FileError::NotFound : FileError::Unreadable;
         return fileError({0, fault == ENOENT ? "файл не найден" : timetablefile::systemErrorText(fault), kind}, name);
     }
-    return cli::runBatch(file, out, separator_, options(!std::filesystem::is_regular_file(name))) ? 1 : 0;
+    return ended(cli::runBatch(file, out, separator_, options(!std::filesystem::is_regular_file(name))));
 }
 
 int Command::runOne(std::ostream& out)
@@ -466,10 +486,14 @@ int Command::runOne(std::ostream& out)
         std::variant<std::string, timetablefile::FileError> bytes;
         if (r.timetableFile == "-") {
             std::string read(timetablefile::MaxFileBytes + 1, '\0');
+            errno = 0; // a stream error keeps the error number of the read that failed
             in_.read(read.data(), static_cast<std::streamsize>(read.size()));
             read.resize(static_cast<std::size_t>(in_.gcount()));
-            bytes = read.empty() ? decltype(bytes)(timetablefile::FileError{0, "файл пуст", timetablefile::FileError::Empty})
-                                 : decltype(bytes)(std::move(read));
+            using timetablefile::FileError;
+            if (in_.bad())
+                return error(cli::ErrorCode::FileUnreadable,
+                             "Не удаётся прочитать «" + inputName("-") + "»: " + readErrorText(errno));
+            bytes = read.empty() ? decltype(bytes)(FileError{0, "файл пуст", FileError::Empty}) : decltype(bytes)(std::move(read));
         } else {
             bytes = timetablefile::readFileBytes(r.timetableFile, timetablefile::MaxFileBytes);
         }

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 
 #include <clocale>
+#include <ios>
 #include <iostream>
 #include <new>
 #include <string_view>
@@ -41,13 +43,56 @@ void removeTemporariesOnAnyStop()
     });
 }
 
+#ifndef _WIN32
+// A standard stream the caller closed (2>&-, <&-): reading it fails, and so does writing to it,
+// as they would on the closed descriptor, with its error number.
+class ClosedStream : public std::streambuf {
+protected:
+    int_type underflow() override
+    {
+        errno = EBADF;
+        throw std::ios_base::failure("standard input closed"); // the stream takes it as badbit
+    }
+    int_type overflow(int_type) override
+    {
+        errno = EBADF;
+        return traits_type::eof();
+    }
+};
+
+// Points each of descriptors 0-2 that is closed at /dev/null, so that no file opened later takes
+// its number (a warning meant for standard error would land in the -o file), and says which were.
+std::array<bool, 3> reopenClosedDescriptors()
+{
+    std::array<bool, 3> closed{};
+    for (int fd = 0; fd < 3; ++fd) {
+        closed[fd] = ::fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+        if (closed[fd])
+            ::open("/dev/null", O_RDWR); // the lowest free descriptor: this one
+    }
+    return closed;
+}
+#endif
+
 int run(int argc, char* argv[])
 {
+#ifndef _WIN32
+    const std::array<bool, 3> closed = reopenClosedDescriptors(); // before anything opens a file
+#endif
     removeTemporariesOnAnyStop();
     // The window reads and writes hours with the user's decimal separator; so does this.
     std::setlocale(LC_NUMERIC, ""); // the one category it reads: loading the others costs time
     const std::string separator = std::localeconv()->decimal_point;
     std::ios::sync_with_stdio(false);
+#ifndef _WIN32
+    // A closed standard input or output stays closed for the streams: read, it is
+    // file_unreadable; written, write_failed. Results sent to -o need neither.
+    static ClosedStream closedStream;
+    if (closed[0])
+        std::cin.rdbuf(&closedStream);
+    if (closed[1])
+        std::cout.rdbuf(&closedStream);
+#endif
 
     // A batch feeding another program through a pipe hands over each line as it is done.
     struct stat output {};
@@ -55,13 +100,6 @@ int run(int argc, char* argv[])
     struct stat input {};
     const bool inputHoldsData = fstat(0, &input) == 0 && (S_ISFIFO(input.st_mode) || S_ISREG(input.st_mode));
 
-#ifndef _WIN32
-    // Results written to a closed standard output would be lost without a word.
-    if (fcntl(1, F_GETFD) < 0) {
-        std::cerr << "mexico-cli: write_failed: стандартный вывод закрыт — результаты некуда записать\n";
-        return 2;
-    }
-#endif
     const int status =
         runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe,
                      inputHoldsData);

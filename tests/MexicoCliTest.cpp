@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -391,6 +392,45 @@ TEST(MexicoCliBatch, OverlongLineIsReportedAndSkipped)
         EXPECT_EQ(result.out.find(R"({"code":"line_too_long","error":"line longer than 1 MiB","line":1})"), 0u);
         EXPECT_NE(result.out.find(R"("error":"not a JSON object","line":2})"), std::string::npos);
         EXPECT_NE(result.out.find(R"("line":3,)"), std::string::npos);
+    }
+}
+
+// An input that fails part way (a disk's read error): the lines read before it are answered,
+// and the batch stops at once with file_unreadable, on one worker or two.
+TEST(MexicoCliBatch, AnInputThatFailsStopsTheBatch)
+{
+    // Two timetables, then read errors; after three of them, the end (where a reader that
+    // retried would have stopped at last).
+    struct Failing : std::streambuf {
+        std::string text = R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})"
+                           "\n\nnot json\n";
+        int faults = 0;
+        Failing() { setg(text.data(), text.data(), text.data() + text.size()); }
+        int_type underflow() override
+        {
+            if (++faults > 3)
+                return traits_type::eof();
+            errno = EIO;
+            throw std::ios_base::failure("read error");
+        }
+    };
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        Failing failing;
+        std::istream in(&failing);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runMexicoCli({"mexico-cli", "--jsonl", "--jobs", jobs}, ".", in, out, err), 2);
+        EXPECT_EQ(err.str(), "mexico-cli: file_unreadable: Не удаётся прочитать «стандартный ввод», строка 4: "
+                             "ошибка ввода-вывода на диске\n");
+        std::istringstream answers(out.str());
+        std::vector<json> objects;
+        for (std::string line; std::getline(answers, line);)
+            objects.push_back(json::parse(line));
+        ASSERT_EQ(objects.size(), 2u) << out.str();
+        EXPECT_EQ(objects[0]["bestTotal"], expected::ThreeFlights.total);
+        EXPECT_EQ(objects[1]["line"], 3);
+        EXPECT_EQ(failing.faults, 1);
     }
 }
 

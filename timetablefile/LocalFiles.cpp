@@ -331,23 +331,25 @@ void removePendingTemporaries() noexcept
 std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& path, WriteChunk write, Staging staging)
 {
     std::error_code ignored;
+    WriteChunk writer = write ? std::move(write) : WriteChunk(systemWrite);
+
+    // A device or a pipe cannot be replaced by a file: what is written goes to it. Opened by the
+    // name given, links and all: /dev/stdout leads through /proc/self/fd/1 to a pipe whose
+    // resolved name ("pipe:[N]") is no path.
+    if (writtenInPlace(path)) {
+#ifdef _WIN32
+        const int fd = openPath(path, O_WRONLY | O_BINARY);
+#else
+        const int fd = openPath(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+#endif
+        if (fd < 0)
+            return writeFault(errno);
+        return NewFile(path, {}, fd, std::move(writer), false);
+    }
     std::filesystem::path target =
         std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored) : path;
     if (std::filesystem::is_directory(target, ignored))
         return FileError{0, "это папка, а не файл", FileError::Folder};
-    WriteChunk writer = write ? std::move(write) : WriteChunk(systemWrite);
-
-    // A device or a pipe cannot be replaced by a file: what is written goes to it.
-    if (writtenInPlace(target)) {
-#ifdef _WIN32
-        const int fd = openPath(target, O_WRONLY | O_BINARY);
-#else
-        const int fd = openPath(target, O_WRONLY | O_CLOEXEC | O_NOCTTY);
-#endif
-        if (fd < 0)
-            return writeFault(errno);
-        return NewFile(std::move(target), {}, fd, std::move(writer), false);
-    }
 
 #if defined(O_TMPFILE) && !defined(_WIN32)
     // An unnamed file in the target's folder, given a name only when it is whole. File systems

@@ -25,11 +25,48 @@ check() {
   fi
 }
 
+# result NAME CONDITION...: a check of what a run left behind.
+result() {
+  local name="$1"
+  shift
+  if "$@"; then
+    echo "ok   $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $name"
+    failures=$((failures + 1))
+  fi
+}
+
 valid='{"ma":[18.5,19,20.5],"am":[7.5,10.5,22]}'
 check "single run onto a full disk" 2 "на диске нет места" -- sh -c '"$0" --json >/dev/full' "$cli"
 check "single run onto a closed output" 2 "закрыт" -- sh -c '"$0" --json >&-' "$cli"
 check "batch onto a full disk" 2 "на диске нет места" -- sh -c 'echo "$1" | "$0" --jsonl >/dev/full' "$cli" "$valid"
 check "batch onto a closed output" 2 "закрыт" -- sh -c 'echo "$1" | "$0" --jsonl >&-' "$cli" "$valid"
+
+# An input that cannot be read stops at once (a read error is no overlong line to skip and retry).
+check "batch from a closed standard input" 2 "file_unreadable: .*«стандартный ввод», строка 1: поток закрыт" -- \
+  timeout 10 sh -c '"$0" --jsonl -o "$1" <&-' "$cli" "$work/never.jsonl"
+check "batch from a folder as standard input" 2 "file_unreadable: .*это папка" -- \
+  timeout 10 sh -c '"$0" --jsonl -o "$1" <"$2"' "$cli" "$work/never.jsonl" "$work"
+for jobs in 1 2; do
+  check "batch from an unreadable file, --jobs $jobs" 2 "file_unreadable: .*«/proc/self/mem», строка 1: ошибка ввода-вывода" -- \
+    timeout 10 "$cli" --jsonl /proc/self/mem --jobs $jobs -o "$work/never.jsonl"
+done
+result "nothing is written for an input that cannot be read" test ! -e "$work/never.jsonl"
+check "a timetable file from a closed standard input" 2 "file_unreadable: .*поток закрыт" -- sh -c '"$0" --file - <&-' "$cli"
+
+# A closed standard stream leaves its descriptor to no file: standard error closed, the warning
+# stays out of the -o file; standard output closed, -o still runs.
+check "-o with standard error closed" 0 "" -- sh -c '"$0" --what-if --json --ma "8 6" --am "5 7" -o "$1" 2>&-' "$cli" "$work/w.json"
+result "the -o file holds only the results" sh -c '[ "$(head -c 9 "$1")" = "{\"best\":{" ]' _ "$work/w.json"
+check "-o with standard output closed" 0 "" -- sh -c '"$0" --json -o "$1" >&-' "$cli" "$work/f.json"
+result "the -o file holds the results" grep -q '"bestTotal":2010' "$work/f.json"
+# -o naming standard output or error, through their links, into a pipe: written in place.
+for name in /dev/stdout /dev/stderr /dev/fd/1 /proc/self/fd/1; do
+  check "-o $name into a pipe" 0 "" -- sh -c '"$0" --json -o "$1" 2>&1 | cat >"$2"' "$cli" "$name" "$work/piped.json"
+  result "the pipe's reader gets the results from -o $name" grep -q '"bestTotal":2010' "$work/piped.json"
+done
 
 mkfifo "$work/pipe.csv"
 check "a named pipe is refused at once" 2 "не обычный файл" -- timeout 10 "$cli" --file "$work/pipe.csv"
@@ -67,18 +104,6 @@ else
   passed=$((passed + 1))
 fi
 
-# result NAME CONDITION...: a check of what a run left behind.
-result() {
-  local name="$1"
-  shift
-  if "$@"; then
-    echo "ok   $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL $name"
-    failures=$((failures + 1))
-  fi
-}
 leftovers() { [ -z "$(find "$work/dest" -name '*.tmp-*')" ]; }
 
 # -o replaces a regular file whole, writes into a device or a pipe in place, and refuses a folder.
