@@ -11,11 +11,13 @@
 #include <sys/types.h>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -75,7 +77,8 @@ int replaceWith(const std::filesystem::path& temporary, const std::filesystem::p
 #else
 // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+// Read as well as written: a save that goes in place copies the new file's bytes out of it.
+constexpr int CreateFlags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
 int openPath(const std::filesystem::path& path, int flags, int mode = 0) { return ::open(path.c_str(), flags, mode); }
 int syncFile(int fd) { return ::fsync(fd); }
 #endif
@@ -161,8 +164,10 @@ std::string systemErrorText(int error)
         return "слишком длинное имя файла";
 #ifdef ELOOP
     case ELOOP:
-        return "слишком много символических ссылок в пути";
+        return "символические ссылки в пути идут по кругу";
 #endif
+    case EXDEV:
+        return "файл нельзя заменить через границу устройств: он смонтирован отдельно от своей папки";
     case EMFILE:
     case ENFILE:
         return "открыто слишком много файлов";
@@ -312,12 +317,175 @@ bool writtenInPlace(const std::filesystem::path& target)
 #endif
 }
 
-std::filesystem::path temporaryNameFor(const std::filesystem::path& target, std::random_device& random)
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target, std::random_device& random,
+                                       const char* suffix = ".tmp-")
 {
     std::filesystem::path temporary = target;
-    temporary += ".tmp-" + std::to_string(random() % 1000000000U);
+    temporary += suffix + std::to_string(random() % 1000000000U);
     return temporary;
 }
+
+#ifndef _WIN32
+// `path` with the symbolic links of its last part followed, a dangling one too (to the file it
+// names, which the save then creates), as editors follow them; or ELOOP when they go round.
+std::variant<std::filesystem::path, int> followLinks(std::filesystem::path path)
+{
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::error_code error;
+        const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+        if (error)
+            return error.value();
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return ELOOP;
+}
+
+// Syncs the folder holding `path`, so that a rename or a removal in it reaches the disk.
+void syncFolderOf(const std::filesystem::path& path)
+{
+    if (const int folder = openPath(path.parent_path().empty() ? "." : path.parent_path(), O_RDONLY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+// Copies every byte of the file `from`, read from its start, to `to` at its current offset
+// through `write`. Returns an errno value, or 0. O(size of the file).
+int copyBytes(int from, int to, const WriteChunk& write)
+{
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? errno : 0;
+        at += got;
+        for (ssize_t done = 0; done < got;) {
+            const long written = write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return written == 0 ? ENOSPC : errno;
+            done += written;
+        }
+    }
+}
+
+// The names of the extended attributes that `list` gives (listxattr() of a path, flistxattr() of
+// an open file), or nothing when they cannot be read. A file system without them has none.
+template <class List>
+std::optional<std::vector<std::string>> attributeNames(List list)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
+        std::string names(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = list(names.data(), names.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // more were set meanwhile
+        if (got < 0)
+            return std::nullopt;
+        names.resize(static_cast<std::size_t>(got));
+        std::vector<std::string> parted;
+        for (std::size_t at = 0; at < names.size();) {
+            const std::size_t end = std::min(names.find('\0', at), names.size());
+            parted.push_back(names.substr(at, end - at));
+            at = end + 1;
+        }
+        return parted;
+    }
+    return std::nullopt;
+}
+
+// Gives the new file `fd` the owner, group, extended attributes (ACLs among them) and mode of
+// the old file `old` (whose status is `status`): whether it now carries all of them, so that a
+// rename over the old file loses nothing. The owner changes only with a privilege, the group
+// only to one of the user's own; the umask does not narrow the mode.
+bool carriesOver(int fd, const std::filesystem::path& old, const struct stat& status)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != status.st_uid || now.st_gid != status.st_gid) && ::fchown(fd, status.st_uid, status.st_gid) != 0)
+        return false;
+    const auto oldNames = attributeNames([&](char* names, std::size_t size) { return ::listxattr(old.c_str(), names, size); });
+    const auto newNames = attributeNames([&](char* names, std::size_t size) { return ::flistxattr(fd, names, size); });
+    if (!oldNames || !newNames)
+        return false;
+    for (const std::string& name : *newNames) // such as an ACL inherited from the folder
+        if (std::find(oldNames->begin(), oldNames->end(), name) == oldNames->end() && ::fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    for (const std::string& name : *oldNames) {
+        const ssize_t size = ::getxattr(old.c_str(), name.c_str(), nullptr, 0);
+        std::string value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
+        if (size < 0 || ::getxattr(old.c_str(), name.c_str(), value.data(), value.size()) != size ||
+            ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    // Last, as a change of owner clears the set-user and set-group bits.
+    return ::fchmod(fd, status.st_mode & 07777) == 0;
+}
+
+// Writes the bytes of the whole new file `staged` over `target` in place, so that every hard
+// link to it, its owner, group, mode and extended attributes stay. The old text is first copied
+// beside it and synced; if the new text cannot be written whole and synced, the old one is put
+// back, and only when that fails too is the copy left, named in the fault. The copy is not
+// listed for removePendingTemporaries(): a signal meanwhile leaves the old text to recover.
+std::optional<FileError> writeInPlace(int staged, const std::filesystem::path& target, const WriteChunk& write)
+{
+    OpenFile old{openPath(target, O_RDONLY | O_CLOEXEC)};
+    if (old.fd < 0)
+        return writeFault(errno);
+    std::random_device random;
+    std::filesystem::path backup;
+    OpenFile copy;
+    for (int attempt = 0; copy.fd < 0; ++attempt) {
+        backup = temporaryNameFor(target, random, ".old-");
+        copy.fd = openPath(backup, CreateFlags, 0600);
+        if (copy.fd < 0 && (errno != EEXIST || attempt == 100))
+            return writeFault(errno);
+    }
+    const auto dropCopy = [&](int error) -> std::optional<FileError> {
+        ::close(std::exchange(copy.fd, -1));
+        ::unlink(backup.c_str());
+        syncFolderOf(target);
+        if (error == 0)
+            return std::nullopt;
+        return writeFault(error);
+    };
+    if (const int error = copyBytes(old.fd, copy.fd, write))
+        return dropCopy(error);
+    struct stat copied {};
+    if (syncFile(copy.fd) != 0 || ::fstat(copy.fd, &copied) != 0)
+        return dropCopy(errno);
+    syncFolderOf(target);
+
+    OpenFile into{openPath(target, O_WRONLY | O_CLOEXEC)};
+    if (into.fd < 0)
+        return dropCopy(errno);
+    int error = copyBytes(staged, into.fd, write);
+    if (error == 0) {
+        const off_t size = ::lseek(into.fd, 0, SEEK_CUR);
+        if (size < 0 || ::ftruncate(into.fd, size) != 0 || syncFile(into.fd) != 0)
+            error = errno;
+    }
+    if (error == 0)
+        return dropCopy(0);
+    // The old text back over the part written; those blocks are the file's already.
+    if (::lseek(into.fd, 0, SEEK_SET) == 0 && copyBytes(copy.fd, into.fd, WriteChunk(systemWrite)) == 0 &&
+        ::ftruncate(into.fd, copied.st_size) == 0 && syncFile(into.fd) == 0)
+        return dropCopy(error);
+    FileError fault = writeFault(error);
+    fault.what += "; прежний текст файла сохранён в «" + backup.string() + "»";
+    return fault;
+}
+#endif
 
 } // namespace
 
@@ -346,8 +514,15 @@ std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& pa
             return writeFault(errno);
         return NewFile(path, {}, fd, std::move(writer), false);
     }
+#ifdef _WIN32
     std::filesystem::path target =
         std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored) : path;
+#else
+    auto followed = followLinks(path);
+    if (const int* error = std::get_if<int>(&followed))
+        return writeFault(*error);
+    std::filesystem::path target = std::move(std::get<std::filesystem::path>(followed));
+#endif
     if (std::filesystem::is_directory(target, ignored))
         return FileError{0, "это папка, а не файл", FileError::Folder};
 
@@ -356,13 +531,9 @@ std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& pa
     // without unnamed files refuse it, and then a named one serves.
     if (staging == Staging::UnnamedWherePossible) {
         const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-        const int fd = openPath(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode(target));
-        if (fd >= 0) {
-            NewFile file(std::move(target), {}, fd, std::move(writer), true);
-            if (::fchmod(fd, static_cast<mode_t>(newFileMode(file.target_))) != 0)
-                return *file.fail(errno);
-            return file;
-        }
+        const int fd = openPath(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, newFileMode(target));
+        if (fd >= 0)
+            return NewFile(std::move(target), {}, fd, std::move(writer), true);
     }
 #else
     (void)staging;
@@ -375,14 +546,15 @@ std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& pa
         const int fd = openPath(temporary, CreateFlags, newFileMode(target));
         if (fd >= 0) {
             listPending(temporary);
-            NewFile file(std::move(target), std::move(temporary), fd, std::move(writer), false);
-#ifndef _WIN32
-            // umask may have narrowed the mode asked for; the old file's permissions are kept whole.
-            if (::fchmod(fd, static_cast<mode_t>(newFileMode(file.target_))) != 0)
-                return *file.fail(errno);
-#endif
-            return file;
+            return NewFile(std::move(target), std::move(temporary), fd, std::move(writer), false);
         }
+#ifndef _WIN32
+        if (errno == EACCES || errno == EPERM) { // the file may be writable, its folder is not
+            std::error_code unknown;
+            const std::filesystem::path folder = std::filesystem::absolute(target, unknown).parent_path();
+            return FileError{0, "нет прав на запись в папку «" + folder.string() + "»", FileError::WriteFailed};
+        }
+#endif
         if (errno != EEXIST || attempt == 100)
             return writeFault(errno);
     }
@@ -447,8 +619,34 @@ std::optional<FileError> NewFile::nameUnnamed()
             unnamed_ = false;
             return std::nullopt;
         }
-        if (errno != EEXIST || attempt == 100)
+        if (errno != EEXIST)
+            break;
+        if (attempt == 100)
             return fail(errno);
+    }
+    // No /proc to link through (some containers and chroots): the bytes go to a named file.
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path temporary = temporaryNameFor(target_, random);
+        const int fd = openPath(temporary, CreateFlags, newFileMode(target_));
+        if (fd < 0) {
+            if (errno != EEXIST || attempt == 100)
+                return fail(errno);
+            continue;
+        }
+        listPending(temporary);
+        int error = copyBytes(fd_, fd, write_);
+        if (error == 0 && syncFile(fd) != 0)
+            error = errno;
+        if (error != 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            unlistPending(temporary);
+            return fail(error);
+        }
+        ::close(std::exchange(fd_, fd));
+        temporary_ = std::move(temporary);
+        unnamed_ = false;
+        return std::nullopt;
     }
 #else
     return fail(EINVAL);
@@ -472,6 +670,24 @@ std::optional<FileError> NewFile::commit()
     if (unnamed_)
         if (auto fault = nameUnnamed())
             return fault;
+#ifndef _WIN32
+    // A rename would cut the old file's other hard links, or lose what the new file cannot carry
+    // (another user's ownership, an attribute): then the old file is written in place.
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        (old.st_nlink > 1 || !carriesOver(fd_, target_, old))) {
+        if (auto fault = writeInPlace(fd_, target_, write_)) {
+            fault_ = fault;
+            return fault_;
+        }
+        ::close(std::exchange(fd_, -1));
+        unlistPending(temporary_);
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+        committed_ = true;
+        return std::nullopt;
+    }
+#endif
     const int closing = std::exchange(fd_, -1);
     if (::close(closing) != 0)
         return fail(errno);
@@ -481,18 +697,14 @@ std::optional<FileError> NewFile::commit()
 #else
     std::error_code renamed;
     std::filesystem::rename(temporary_, target_, renamed);
+    // A file mounted over the name (a bind mount) cannot be renamed over: Linux says EBUSY or EXDEV.
     if (renamed)
-        return fail(renamed.value());
+        return fail(renamed.value() == EBUSY ? EXDEV : renamed.value());
 #endif
     unlistPending(temporary_);
     committed_ = true;
 #ifndef _WIN32
-    // The rename itself reaches the disk when the folder is synced.
-    if (const int folder = openPath(target_.parent_path().empty() ? "." : target_.parent_path(), O_RDONLY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    syncFolderOf(target_); // the rename itself reaches the disk with its folder
 #endif
     return std::nullopt;
 }

@@ -44,10 +44,15 @@ enum class Staging {
 };
 
 // A file being written in place of `path`, whole or not at all: the bytes go to a new file in
-// the same folder, which commit() syncs to the disk and only then renames over `path`, keeping
-// its permissions (a new file gets the usual ones). A symbolic link is followed, so the file it
-// points to is replaced. Until commit() succeeds, `path` is left as it was; a file never
-// committed is removed, and a named one is listed for removePendingTemporaries() meanwhile.
+// the same folder, which commit() syncs to the disk and only then renames over `path`, carrying
+// its mode (whatever the umask), owner, group and extended attributes (a new file gets the usual
+// ones). Where the new file cannot carry them all, or `path` has another hard link, commit()
+// writes the bytes over `path` in place instead, its old text copied beside it and synced first,
+// and put back if the new text cannot be written whole. A symbolic link is followed, a dangling
+// one too, so the file it names is replaced or created; links that go round are refused. Until
+// commit() succeeds, `path` is left as it was; a file never committed is removed, and a named one
+// is listed for removePendingTemporaries() meanwhile. Where /proc is not mounted, the unnamed
+// file's bytes are copied into a named one at commit().
 // When `path` exists and is neither a regular file nor a folder (a device such as /dev/null, a
 // named pipe, a socket; on Windows a device name such as NUL or CON), there is nothing to
 // replace: the bytes are written to it directly, and its write errors are still returned. A
@@ -93,8 +98,8 @@ private:
 void removePendingTemporaries() noexcept;
 
 // Saves `bytes` as the file `path`, whole or not at all, as NewFile does: they are written to a new file in the
-// same folder, synced to the disk, and only then renamed over `path`, keeping its permissions
-// (a new file gets the usual ones). Every failed write, sync, close or rename fails the save:
+// same folder, synced to the disk, and only then renamed over `path` (or written over it in
+// place), keeping what it carries. Every failed write, sync, close or rename fails the save:
 // the new file is removed and `path` is left as it was. Returns the fault (kind WriteFailed or
 // NotFound, reason in Russian), or nothing on success. A symbolic link is followed, so the file
 // it points to is replaced. `write` defaults to the system's write(). O(size of bytes).
