@@ -139,19 +139,23 @@ TEST_F(LocalFiles, SaveKeepsWhatTheOldFileCarries)
         EXPECT_EQ(status.st_gid, 4321u);
         EXPECT_EQ(status.st_mode & 07777, 0640u);
         EXPECT_EQ(contents(path), "still theirs");
-        // The same file saved by its folder's other user, who cannot give a file away: written
-        // in place, so it stays root's... (run as that user in a child process).
+        // Root's file saved by another user, who may write it and its folder but cannot give a
+        // file away: written in place, so it stays root's (that user runs in a child process).
         ::chown(path.c_str(), 0, 0);
         ::chmod(path.c_str(), 0666);
         ::chmod(folder_.c_str(), 0777);
         const std::string answer = inChild(
             [] { return ::setgid(4321) == 0 && ::setuid(4321) == 0 ? "" : "cannot become another user"; },
             [&] { return savedOrWhy(path, "written in place"); });
-        EXPECT_EQ(answer, "saved");
-        ASSERT_EQ(::stat(path.c_str(), &status), 0);
-        EXPECT_EQ(status.st_uid, 0u);
-        EXPECT_EQ(contents(path), "written in place");
-        EXPECT_EQ(entries(), 1u);
+        if (answer.starts_with("!")) {
+            std::cout << "skipped the save by another user: " << answer.substr(1) << "\n";
+        } else {
+            EXPECT_EQ(answer, "saved");
+            ASSERT_EQ(::stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_uid, 0u);
+            EXPECT_EQ(contents(path), "written in place");
+            EXPECT_EQ(entries(), 1u);
+        }
         ::chmod(folder_.c_str(), 0755);
     }
 

@@ -424,8 +424,13 @@ bool carriesOver(int fd, const std::filesystem::path& old, const struct stat& st
     for (const std::string& name : *oldNames) {
         const ssize_t size = ::getxattr(old.c_str(), name.c_str(), nullptr, 0);
         std::string value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)), '\0');
-        if (size < 0 || ::getxattr(old.c_str(), name.c_str(), value.data(), value.size()) != size ||
-            ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+        if (size < 0 || ::getxattr(old.c_str(), name.c_str(), value.data(), value.size()) != size)
+            return false;
+        // One the new file has already (a security label the system gives both) needs no privilege.
+        std::string has(value.size(), '\0');
+        if (::fgetxattr(fd, name.c_str(), has.data(), has.size()) == size && has == value)
+            continue;
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
             return false;
     }
     // Last, as a change of owner clears the set-user and set-group bits.
