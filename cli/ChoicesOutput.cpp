@@ -44,17 +44,20 @@ std::string conflictText(const planner::RuleConflict& conflict)
 
 void printAlternatives(std::ostream& out, const planner::Alternatives& found, int count)
 {
-    json pairings = json::array();
-    for (const planner::RankedPairing& pairing : found.pairings)
-        pairings.push_back({{"totalMinutes", pairing.total},
-                            {"extraMinutes", pairing.total - *found.free},
-                            {"pairs", pairsOf(pairing, count)}});
-    out << json{{"plannerTotal", totalOrNull(found.free)},
-                {"optimalCount", found.optimalCount},
-                {"optimalCountExact", found.optimalCountExact},
-                {"pairings", pairings}}
-               .dump()
-        << '\n';
+    // Written as text, keys in alphabetical order as the other answers' JSON trees write them:
+    // up to 1000 pairings, and a tree of them destroyed while memory runs out needs memory of
+    // its own (it is freed through a list it allocates), which would end the process unsaid.
+    std::string text = "{\"optimalCount\":" + std::to_string(found.optimalCount) +
+                       ",\"optimalCountExact\":" + (found.optimalCountExact ? "true" : "false") + ",\"pairings\":[";
+    for (const planner::RankedPairing& pairing : found.pairings) {
+        text += &pairing == found.pairings.data() ? "{\"extraMinutes\":" : ",{\"extraMinutes\":";
+        text += std::to_string(pairing.total - *found.free) + ",\"pairs\":[";
+        for (int am = 0; am < count; ++am)
+            text += (am ? ",\"" : "\"") + planner::pairName({am, pairing.mexicoOf[am]}) + '"';
+        text += "],\"totalMinutes\":" + std::to_string(pairing.total) + '}';
+    }
+    text += "],\"plannerTotal\":" + (found.free ? std::to_string(*found.free) : std::string("null")) + "}\n";
+    out << text;
 }
 
 void printRuledPairing(std::ostream& out, const planner::RuledPairing& found, int count)

@@ -23,6 +23,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -424,6 +425,10 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
     }
     if (status == 2)
         return status;
+    // A refused timetable writes no text or CSV: the old file stays as it was. (JSON carries
+    // the error object, and a batch its error lines.)
+    if (status == 1 && batchOption->count() == 0 && r.format != "json")
+        return status;
     if (const auto fault = file.commit())
         return error(cli::ErrorCode::WriteFailed, "не удалось записать «" + r.outputFile + "»: " + fault->what);
     return status;
@@ -680,6 +685,12 @@ int runMexicoCli(const std::vector<std::string>& arguments, const std::string& d
         status = Command(decimalSeparator, in, err, flushEachLine, inputHoldsData).run(arguments, out);
     } catch (const std::bad_alloc&) {
         err << OutOfMemoryMessage; // a literal: nothing more to allocate
+        return 2;
+    } catch (const std::system_error& fault) {
+        // A thread that cannot start: no memory is left for its stack.
+        if (fault.code() != std::errc::resource_unavailable_try_again)
+            throw;
+        err << OutOfMemoryMessage;
         return 2;
     }
     // Results that did not reach their reader are no success. A write that failed before this

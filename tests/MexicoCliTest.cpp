@@ -472,6 +472,30 @@ TEST(MexicoCli, ScriptingConventions)
     EXPECT_TRUE(written.out.empty());
     std::ifstream result(output);
     EXPECT_EQ(json::parse(result)["bestTotal"], expected::DefaultTimetable.total);
+    // A refused timetable leaves an old -o file as it was where it writes no results (text,
+    // CSV, the planner's text); JSON writes its error object, and a batch its error lines.
+    struct Refusal {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string leaves; // how the file starts
+    };
+    const std::string old = ::testing::TempDir() + "/mexico-old-results";
+    for (Refusal refusal : std::vector<Refusal>{
+             {{"--ma", "x 6", "--am", "5 7"}, "", "OLD\n"},
+             {{"--ma", "x 6", "--am", "5 7", "--format", "csv"}, "", "OLD\n"},
+             {{"--ma", "x 6", "--am", "5 7", "--improve"}, "", "OLD\n"},
+             {{"--ma", "x 6", "--am", "5 7", "--what-if"}, "", "OLD\n"},
+             {{"--ma", "x 6", "--am", "5 7", "--json"}, "", R"({"cell":{"column":0,)"},
+             {{"--jsonl"}, R"({"ma": ["x", 6], "am": [5, 7]})", R"({"cell":{"column":0,)"},
+         }) {
+        SCOPED_TRACE(joined(refusal.arguments));
+        std::ofstream(old) << "OLD\n";
+        refusal.arguments.insert(refusal.arguments.end(), {"-o", old});
+        EXPECT_EQ(runCli(refusal.arguments, ".", refusal.input).status, 1);
+        std::ifstream left(old, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.substr(0, refusal.leaves.size()), refusal.leaves);
+    }
     const CliResult nowhere = runCli({"--json", "-o", "/nonexistent/folder/r.json"});
     EXPECT_EQ(nowhere.status, 2);
     EXPECT_EQ(nowhere.err.rfind("mexico-cli: write_failed: ", 0), 0u) << nowhere.err;

@@ -90,6 +90,40 @@ else
   done
   # ...where a 1 MiB file no longer fits: said, with exit status 2, not an abort.
   check "out of memory is reported" 2 "недостаточно памяти" -- sh -c 'ulimit -v "$2" && "$0" --file "$1" >/dev/null' "$cli" "$work/padded.csv" $((high + 128))
+  # Runs that start threads or build large answers, under less address space than the least
+  # they run in, 128 KiB less at a time down to where the process cannot even start: a thread
+  # that cannot start, or memory that runs out while an answer is built, is out_of_memory with
+  # the old -o file kept (or, by chance of where memory is placed, a run that fits), never an
+  # abort.
+  # least COMMAND...: the least address space, in KiB, that the command runs in (to within 64).
+  least() {
+    local low=1024 high=262144 mid
+    while [ $((high - low)) -gt 64 ]; do
+      mid=$(((low + high) / 2))
+      if sh -c 'ulimit -v "$0" && exec "$@"' "$mid" "$@" >/dev/null 2>&1; then high=$mid; else low=$mid; fi
+    done
+    echo "$high"
+  }
+  started=$(least "$cli" --version) # below it the process cannot even start
+  printf '%s\n' "$valid" >"$work/one.jsonl"
+  printf 'Количество рейсов,7\nМехико-Аккапулько,6,7,8,9,10,11,12\nАккапулько-Мехико,5,6,7,8,9,10,11\n' >"$work/seven.csv"
+  for run in "--jsonl $work/one.jsonl --jobs 2" --what-if "--alternatives 1000 --file $work/seven.csv"; do
+    high=$(least "$cli" $run -o "$work/o.json")
+    tried=0 fault=""
+    for under in $(seq 128 128 4096); do
+      [ $((high - under)) -gt $((started + 64)) ] || break
+      echo previous >"$work/o.json"
+      sh -c 'ulimit -v "$1" && exec "$0" $2 -o "$3"' "$cli" $((high - under)) "$run" "$work/o.json" >/dev/null 2>"$work/err"
+      status=$?
+      [ "$status" -eq 0 ] && continue # allocation is not quite monotonic in the limit
+      tried=$((tried + 1))
+      if [ "$status" -ne 2 ] || ! grep -q "out_of_memory: недостаточно памяти" "$work/err" || ! grep -qx previous "$work/o.json"; then
+        fault="$under KiB under the least: exit $status, $(head -c 200 "$work/err")"
+        break
+      fi
+    done
+    result "out of memory in $run, at $tried limits under the least: ${fault:-reported, the old file kept}" test -z "$fault" -a "$tried" -gt 0
+  done
 fi
 
 # A NUL byte makes its line an error, however valid the part before it.
