@@ -322,7 +322,10 @@ bool isBlank(std::string_view line)
 
 } // namespace
 
-BatchRunner::BatchRunner(std::string decimalSeparator) : decimalSeparator_(std::move(decimalSeparator)) {}
+BatchRunner::BatchRunner(std::string decimalSeparator, ResultFields fields)
+    : decimalSeparator_(std::move(decimalSeparator)), fields_(fields)
+{
+}
 
 bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::string& out)
 {
@@ -358,7 +361,7 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
     }
     const RunOutcome outcome = computeRun(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_);
     if (const auto* summary = std::get_if<RunSummary>(&outcome)) {
-        appendResultJson(out, state_, *summary, cells_, answering);
+        appendResultJson(out, state_, *summary, cells_, answering, fields_);
         return true;
     }
     const auto& invalid = std::get<InvalidTimetable>(outcome);
@@ -401,9 +404,9 @@ struct Job {
     std::string answers; // their objects, in the chunk's order
     bool anyFailed = false;
 
-    void answer(const std::string& decimalSeparator)
+    void answer(const std::string& decimalSeparator, ResultFields fields)
     {
-        BatchRunner runner(decimalSeparator);
+        BatchRunner runner(decimalSeparator, fields);
         answers.clear();
         anyFailed = false;
         std::size_t begin = 0;
@@ -457,7 +460,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& de
     if (options.jobs <= 1) {
         // Line by line: each answer goes out as soon as its line is read, so a pausing input
         // (a pipe, a terminal) never holds an answer back.
-        BatchRunner runner(decimalSeparator);
+        BatchRunner runner(decimalSeparator, options.fields);
         std::string_view line;
         bool tooLong = false;
         std::string object;
@@ -507,8 +510,8 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& de
             readFailed(); // the lines read before the fault are still answered
         if (job.read.empty())
             break;
-        inFlight.push_back(std::async(std::launch::async, [job = std::move(job), &decimalSeparator]() mutable {
-            job.answer(decimalSeparator);
+        inFlight.push_back(std::async(std::launch::async, [job = std::move(job), &decimalSeparator, &options]() mutable {
+            job.answer(decimalSeparator, options.fields);
             return std::move(job);
         }));
         if (outcome.unreadable)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JsonOutput.h"
+
 #include "pairing/StartRun.h"
 
 #include <cstddef>
@@ -23,12 +25,13 @@ inline constexpr int MaxLineDepth = 64;
 // Cells are strings (read as the window reads its cells, with the decimal separator; an empty
 // one is blank) or numbers (written in shortest form with that separator); "count" is
 // optional and defaults to the number of "ma" cells; "id" is any JSON value, returned as it is.
-// Each line gives one object: the --json result plus "line" (and "id"), or {"code": ...,
-// "error": "...", "line": n} saying what is wrong, with "cell" for the first invalid cell.
+// Each line gives one object: the --json result (its keys in `fields`) plus "line" (and "id"),
+// or {"code": ..., "error": "...", "line": n} saying what is wrong, with "cell" for the first
+// invalid cell.
 // A line nested deeper than MaxLineDepth is refused as too_deep.
 class BatchRunner {
 public:
-    explicit BatchRunner(std::string decimalSeparator);
+    explicit BatchRunner(std::string decimalSeparator, ResultFields fields = {});
 
     // Appends the object for one line numbered `lineNumber` (from 1) to `out`, without a line
     // break; returns false when it is an error object. Never throws for any bytes in `line`.
@@ -38,6 +41,7 @@ private:
     pairing::RunState state_;
     pairing::TypedTimetable cells_; // kept from line to line, so reading a line need not allocate
     std::string decimalSeparator_;
+    ResultFields fields_;
 };
 
 struct BatchOptions {
@@ -46,6 +50,7 @@ struct BatchOptions {
     // which an input that may pause (a pipe, a terminal) needs; with more, lines are read and
     // answered in chunks of up to 256, and the output is written chunk by chunk.
     int jobs = 1;
+    ResultFields fields; // the keys each result is written with
 };
 
 // How a batch ended.

@@ -90,8 +90,37 @@ private:
 
 } // namespace
 
+std::variant<ResultFields, std::string> ResultFields::parse(std::string_view list)
+{
+    ResultFields fields;
+    fields.keys_ = 0;
+    for (std::size_t at = 0; at <= list.size();) {
+        std::size_t end = list.find(',', at);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string_view name = list.substr(at, end - at);
+        at = end + 1;
+        name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+        name.remove_suffix(name.size() - (name.find_last_not_of(' ') + 1));
+        if (name.empty())
+            continue;
+        const auto known = std::find(ResultKeyNames.begin(), ResultKeyNames.end(), name);
+        if (known == ResultKeyNames.end()) {
+            std::string keys;
+            for (const std::string_view key : ResultKeyNames)
+                keys += (keys.empty() ? "" : ", ") + std::string(key);
+            return "--fields: no key \"" + std::string(name) + "\" in a result; the keys are " + keys;
+        }
+        fields.keys_ |= 1u << static_cast<unsigned>(known - ResultKeyNames.begin());
+    }
+    if (fields.keys_ == 0)
+        return std::string("--fields names no key: give the result's keys to write, such as bestTotal,pairs");
+    fields.keys_ |= bit(ResultKey::Id) | bit(ResultKey::Line) | bit(ResultKey::SchemaVersion);
+    return fields;
+}
+
 void appendResultJson(std::string& out, const RunState& state, const RunSummary& summary, const TypedTimetable& typed,
-                      Answering answering)
+                      Answering answering, ResultFields fields)
 {
     const int n = state.FlightCount;
     const std::string id = answering.id ? answering.id->dump(-1, ' ', false, json::error_handler_t::replace) : "";
@@ -134,69 +163,79 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
         write.put("\"}");
     };
 
-    write.put("{\"bestPairing\":");
-    list([&](int i) { write.number(state.BestPairing[i]); });
-    write.put(",\"bestTotal\":");
-    write.number(state.BestTotal);
-    write.put(",\"columns\":");
-    list([&](int i) {
+    // Each key asked for, after a comma or the opening brace; none is written twice, and
+    // "schemaVersion" always is, so the object is never empty.
+    bool opened = false;
+    const auto key = [&](ResultKey asked) {
+        if (!fields.has(asked))
+            return false;
+        write.put(opened ? ',' : '{');
+        opened = true;
         write.put('"');
-        write.put(mexicoName(i));
-        write.put('"');
-    });
-    write.put(",\"crews\":");
-    list([&](int row) {
-        const Rotation crew = rotationOf(row, state.BestPairing[row], summary, state.WaitMatrix);
-        if (crew.basedInMexico) {
-            write.put("{\"base\":\"mexico\",\"first\":");
-            flight(Direction::MexicoAcapulco, crew.mexicoFlight, crew.column, crew.firstDeparture);
-            write.put(",\"second\":");
-            flight(Direction::AcapulcoMexico, row, row, crew.secondDeparture);
-        } else {
-            write.put("{\"base\":\"acapulco\",\"first\":");
-            flight(Direction::AcapulcoMexico, row, row, crew.firstDeparture);
-            write.put(",\"second\":");
-            flight(Direction::MexicoAcapulco, crew.mexicoFlight, crew.column, crew.secondDeparture);
-        }
-        write.put(",\"wait\":");
-        write.number(crew.wait);
-        write.put(crew.basedInMexico ? std::string_view(",\"waitsIn\":\"acapulco\"}")
-                                     : std::string_view(",\"waitsIn\":\"mexico\"}"));
-    });
-    write.put(",\"departuresAM\":");
-    list([&](int i) { write.number(summary.timetable.DeparturesAM[i]); });
-    write.put(",\"departuresMA\":");
-    list([&](int i) { write.number(summary.timetable.DeparturesMA[i]); });
-    write.put(summary.diagonal ? std::string_view(",\"diagonal\":true") : std::string_view(",\"diagonal\":false"));
-    write.put(",\"firstColumn\":");
-    write.number(summary.layovers.FirstColumn);
-    write.put(",\"flightCount\":");
-    write.number(n);
-    if (answering.id) {
-        write.put(",\"id\":");
+        write.put(ResultKeyNames[static_cast<std::size_t>(asked)]);
+        write.put("\":");
+        return true;
+    };
+    if (key(ResultKey::BestPairing))
+        list([&](int i) { write.number(state.BestPairing[i]); });
+    if (key(ResultKey::BestTotal))
+        write.number(state.BestTotal);
+    if (key(ResultKey::Columns))
+        list([&](int i) {
+            write.put('"');
+            write.put(mexicoName(i));
+            write.put('"');
+        });
+    if (key(ResultKey::Crews))
+        list([&](int row) {
+            const Rotation crew = rotationOf(row, state.BestPairing[row], summary, state.WaitMatrix);
+            if (crew.basedInMexico) {
+                write.put("{\"base\":\"mexico\",\"first\":");
+                flight(Direction::MexicoAcapulco, crew.mexicoFlight, crew.column, crew.firstDeparture);
+                write.put(",\"second\":");
+                flight(Direction::AcapulcoMexico, row, row, crew.secondDeparture);
+            } else {
+                write.put("{\"base\":\"acapulco\",\"first\":");
+                flight(Direction::AcapulcoMexico, row, row, crew.firstDeparture);
+                write.put(",\"second\":");
+                flight(Direction::MexicoAcapulco, crew.mexicoFlight, crew.column, crew.secondDeparture);
+            }
+            write.put(",\"wait\":");
+            write.number(crew.wait);
+            write.put(crew.basedInMexico ? std::string_view(",\"waitsIn\":\"acapulco\"}")
+                                         : std::string_view(",\"waitsIn\":\"mexico\"}"));
+        });
+    if (key(ResultKey::DeparturesAM))
+        list([&](int i) { write.number(summary.timetable.DeparturesAM[i]); });
+    if (key(ResultKey::DeparturesMA))
+        list([&](int i) { write.number(summary.timetable.DeparturesMA[i]); });
+    if (key(ResultKey::Diagonal))
+        write.put(summary.diagonal ? std::string_view("true") : std::string_view("false"));
+    if (key(ResultKey::FirstColumn))
+        write.number(summary.layovers.FirstColumn);
+    if (key(ResultKey::FlightCount))
+        write.number(n);
+    if (answering.id && key(ResultKey::Id))
         write.put(id);
-    }
-    if (answering.line > 0) {
-        write.put(",\"line\":");
+    if (answering.line > 0 && key(ResultKey::Line))
         write.number(answering.line);
-    }
-    write.put(",\"pairs\":");
-    list([&](int row) {
-        const PairFlights pair = pairFlights(row, n, state.WaitMatrix, summary.layovers, state.BestPairing);
-        write.put('[');
-        write.quoted(pair.outbound);
-        write.put(',');
-        write.quoted(pair.inbound);
-        write.put(']');
-    });
-    write.put(",\"schemaVersion\":");
-    write.number(SchemaVersion);
-    write.put(",\"smallestTotal\":");
-    write.number(summary.smallestTotal);
-    write.put(",\"total\":");
-    write.quoted(totalLine(state.BestTotal));
-    write.put(",\"waitMatrix\":");
-    list([&](int row) { list([&](int column) { write.number(state.WaitMatrix[row][column]); }); });
+    if (key(ResultKey::Pairs))
+        list([&](int row) {
+            const PairFlights pair = pairFlights(row, n, state.WaitMatrix, summary.layovers, state.BestPairing);
+            write.put('[');
+            write.quoted(pair.outbound);
+            write.put(',');
+            write.quoted(pair.inbound);
+            write.put(']');
+        });
+    if (key(ResultKey::SchemaVersion))
+        write.number(SchemaVersion);
+    if (key(ResultKey::SmallestTotal))
+        write.number(summary.smallestTotal);
+    if (key(ResultKey::Total))
+        write.quoted(totalLine(state.BestTotal));
+    if (key(ResultKey::WaitMatrix))
+        list([&](int row) { list([&](int column) { write.number(state.WaitMatrix[row][column]); }); });
     write.put('}');
     assert(write.end() <= buffer.data() + room);
     out.append(buffer.data(), write.end());

@@ -9,8 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace cli {
 
@@ -23,15 +26,45 @@ struct Answering {
     const nlohmann::json* id = nullptr;
 };
 
+// The top-level keys of a result object, in the order they are written (alphabetical).
+enum class ResultKey {
+    BestPairing, BestTotal, Columns, Crews, DeparturesAM, DeparturesMA, Diagonal, FirstColumn, FlightCount, Id,
+    Line, Pairs, SchemaVersion, SmallestTotal, Total, WaitMatrix,
+};
+inline constexpr std::array<std::string_view, 16> ResultKeyNames = {
+    "bestPairing", "bestTotal", "columns", "crews", "departuresAM", "departuresMA", "diagonal", "firstColumn",
+    "flightCount", "id", "line", "pairs", "schemaVersion", "smallestTotal", "total", "waitMatrix",
+};
+
+// Which keys of a result are written: by default all of them. "line", "id" (each when there is
+// one) and "schemaVersion" are written whatever is asked.
+class ResultFields {
+public:
+    ResultFields() = default;
+    bool has(ResultKey key) const { return (keys_ >> static_cast<unsigned>(key) & 1u) != 0; }
+
+    // Reads a comma-separated list of result keys, such as "bestTotal,pairs"; spaces around a
+    // name and empty names between commas are passed over, and a key named twice counts once.
+    // Returns the keys, or why the list is refused: it names no key, or a key there is not (the
+    // reason then lists the keys there are). O(length of the list).
+    static std::variant<ResultFields, std::string> parse(std::string_view list);
+
+private:
+    static constexpr std::uint32_t All = (1u << ResultKeyNames.size()) - 1;
+    static constexpr std::uint32_t bit(ResultKey key) { return 1u << static_cast<unsigned>(key); }
+    std::uint32_t keys_ = All;
+};
+
 // Appends the results of a completed run of `typed` to `out` as one compact JSON object, keys
 // in alphabetical order: bestPairing, bestTotal, columns, crews, departuresAM, departuresMA,
 // diagonal, firstColumn, flightCount, id, line, pairs, schemaVersion, smallestTotal, total,
-// waitMatrix. Written directly rather than through a JSON tree: a batch writes one per
-// timetable, and the tree would cost more than the run. Every text in it is the program's own
-// or a cell that reads as hours (digits, signs, separators), so only "id" needs escaping.
-// O(n^2).
+// waitMatrix; only those `fields` holds. Only what a written key needs is worked out: the crews,
+// the pairs and the total's text are built only when asked. Written directly rather than
+// through a JSON tree: a batch writes one per timetable, and the tree would cost more than the
+// run. Every text in it is the program's own or a cell that reads as hours (digits, signs,
+// separators), so only "id" needs escaping. O(n^2).
 void appendResultJson(std::string& out, const pairing::RunState& state, const pairing::RunSummary& summary,
-                      const pairing::TypedTimetable& typed, Answering answering = {});
+                      const pairing::TypedTimetable& typed, Answering answering = {}, ResultFields fields = {});
 
 // Appends {"code": ..., "error": why, "line": n, "id": ...} ("line" and "id" only when given),
 // with "cell" naming the first invalid cell of a refused timetable: its timetable ("ma" or

@@ -96,6 +96,12 @@ const char* const Description =
     "JSON object per line: the --json result with its \"line\" number (and \"id\"), or an error\n"
     "object {\"code\": ..., \"error\": ..., \"line\": n}. A blank line gives nothing.\n"
     "\n"
+    "--fields KEYS writes only the listed keys of each --json or --jsonl result, such as\n"
+    "--fields bestTotal,pairs, and works out only what they need; \"line\", \"id\" and\n"
+    "\"schemaVersion\" are always written, and error objects are whole. The keys: bestPairing,\n"
+    "bestTotal, columns, crews, departuresAM, departuresMA, diagonal, firstColumn, flightCount,\n"
+    "id, line, pairs, schemaVersion, smallestTotal, total, waitMatrix.\n"
+    "\n"
     "--alternatives, --pin, --forbid, --pair-prices, --crews-per-base and --rest-sweep answer\n"
     "the planner's questions about pairings, each as one JSON object. A pair is named by its\n"
     "flights' columns as typed, such as am1-ma3. Pins and forbids a --file holds count for\n"
@@ -114,7 +120,7 @@ const char* const Description =
 
 constexpr const char* Usage =
     "usage: mexico-cli [--ma CELLS --am CELLS | --file FILE] [--count N] [--format text|json|csv] "
-    "[--decimal-point SEP] [-o FILE] | --jsonl [FILE]";
+    "[--decimal-point SEP] [-o FILE] [--fields KEYS] | --jsonl [FILE] [--fields KEYS]";
 
 // Option lines as "--count N    Number of flights..." with nothing between the option and its
 // description: no "Excludes:" lists and no repeated choices.
@@ -167,6 +173,7 @@ struct Request {
     std::string outputFile;
     std::string batchFile = "-";
     std::string jobs;
+    std::string fields;
     bool whatIf = false;
     std::string range = "60";
     std::string step = "5";
@@ -238,6 +245,7 @@ private:
     int step_ = 5;
     int window_ = 30;
     int jobs_ = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    cli::ResultFields fields_; // the keys a result is written with
 };
 
 std::optional<int> Command::numberOption(const std::string& option, const std::string& text, int low, int high,
@@ -348,6 +356,11 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
                                           "terminal) is answered line by line, on one.")
                            ->type_name("N");
     jobsOption->needs(batchOption);
+    auto* fieldsOption =
+        app.add_option("--fields", r.fields,
+                       "With --json or --jsonl: write only these keys of each result, comma-separated, such as "
+                       "bestTotal,pairs (\"line\", \"id\" and \"schemaVersion\" always).")
+            ->type_name("KEYS");
 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
@@ -405,6 +418,16 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
     if (jobsOption->count() > 0)
         if (const auto refused = numberOption("--jobs", r.jobs, 1, MaxJobs, "a number of workers", jobs_))
             return *refused;
+    if (fieldsOption->count() > 0) {
+        if (r.whatIf || r.improve || choicesAsked())
+            return usageError("--fields chooses the keys of the Start result (--json, --jsonl), not of a planner question");
+        if (r.format != "json" && batchOption->count() == 0)
+            return usageError("--fields goes with --json or --jsonl");
+        auto parsed = cli::ResultFields::parse(r.fields);
+        if (const auto* refused = std::get_if<std::string>(&parsed))
+            return usageError(*refused);
+        fields_ = std::get<cli::ResultFields>(parsed);
+    }
     if (choicesAsked())
         r.format = "json"; // the answers are JSON, and so is a refusal
 
@@ -439,7 +462,7 @@ int Command::runBatch(std::ostream& out)
     const std::string& name = request_.batchFile;
     // Lines are answered in chunks on several cores only from an input that never pauses: a
     // file, or text already in memory. A pipe or a terminal is answered line by line.
-    const auto options = [&](bool mayPause) { return cli::BatchOptions{flushEachLine_, mayPause ? 1 : jobs_}; };
+    const auto options = [&](bool mayPause) { return cli::BatchOptions{flushEachLine_, mayPause ? 1 : jobs_, fields_}; };
     // The answers given before the input failed stay; nothing after them is read.
     const auto ended = [&](const cli::BatchOutcome& outcome) {
         if (outcome.unreadable)
@@ -544,7 +567,8 @@ int Command::runOne(std::ostream& out)
         return runChoices(*summary, fileRules, out);
     if (r.format == "json") {
         std::string line;
-        cli::appendResultJson(line, state, *summary, typedTimetable(window.EditKol, window.GridMA, window.GridAM));
+        cli::appendResultJson(line, state, *summary, typedTimetable(window.EditKol, window.GridMA, window.GridAM), {},
+                              fields_);
         out << line << '\n';
     } else if (r.format == "csv") {
         out << timetablefile::writeResults(state, *summary);

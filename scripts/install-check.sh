@@ -21,6 +21,9 @@ test -f /usr/share/icons/hicolor/scalable/apps/ru.shuttle.Mexico.svg
 # The command line's completion offers its options, and its manual page has the sections beyond --help.
 bash -c 'source /usr/share/bash-completion/completions/mexico-cli && COMP_WORDS=(mexico-cli --form) COMP_CWORD=1 &&
          _mexico_cli && [ "${COMPREPLY[*]}" = "--format" ]' || { echo "no completion of mexico-cli's options"; exit 1; }
+bash -c 'source /usr/share/bash-completion/completions/mexico-cli && COMP_WORDS=(mexico-cli --jsonl --fields bestTotal,pa) &&
+         COMP_CWORD=3 && _mexico_cli && [ "${COMPREPLY[*]}" = "bestTotal,pairs" ]' ||
+  { echo "no completion of mexico-cli's result keys after --fields"; exit 1; }
 for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
   zcat /usr/share/man/man1/mexico-cli.1.gz | grep -q "^\.SH \"\?$section" || { echo "manual page without $section"; exit 1; }
 done

@@ -2,6 +2,7 @@
 # A teacher's grading batch through the tools scripts use: 200 students' timetables with ids,
 # some refused, run by mexico-cli --jsonl and read back with jq and with
 # pandas.read_json(lines=True); every id must come back once, with its total or its error code.
+# The same batch with --fields bestTotal,pairs, read by both, must agree with the full lines.
 # Installs jq and python3-pandas when missing (heavy, so CI runs this, not the README's test).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,4 +46,28 @@ assert list(refused["id"]) == [f"s{i:03d}" for i in range(10, 201, 10)]
 assert all(cell["flight"] == "ma2" for cell in refused["cell"])
 print(f"pandas: {len(results)} rows, {len(graded)} graded, {len(refused)} refused, ids joined")
 PY
-echo "scripting round trip: 2 passed, 0 failed"
+
+# Only the keys a grading script reads: the same answers, in fewer bytes.
+status=0
+"$build/cli/mexico-cli" --jsonl "$work/grading.jsonl" --fields bestTotal,pairs >"$work/few.jsonl" || status=$?
+[ "$status" -eq 1 ] || { echo "the --fields batch with refused lines exited $status, not 1"; exit 1; }
+[ "$(jq -c 'if .code then . else {bestTotal, id, line, pairs, schemaVersion} end' "$work/results.jsonl")" = \
+  "$(jq -c 'if .code then . else {bestTotal, id, line, pairs, schemaVersion} end' "$work/few.jsonl")" ] ||
+  { echo "jq: the --fields lines differ from the full lines"; exit 1; }
+[ "$(jq -c 'select(.code == null) | keys' "$work/few.jsonl" | sort -u)" = '["bestTotal","id","line","pairs","schemaVersion"]' ] ||
+  { echo "jq: --fields bestTotal,pairs wrote other keys"; exit 1; }
+echo "jq: --fields bestTotal,pairs gives the full lines' totals, pairs and errors"
+
+/usr/bin/python3 - "$work/results.jsonl" "$work/few.jsonl" <<'PY'
+import sys
+import pandas as pd
+full = pd.read_json(sys.argv[1], lines=True, dtype={"id": str})
+few = pd.read_json(sys.argv[2], lines=True, dtype={"id": str})
+assert list(few["id"]) == list(full["id"])
+assert set(few.columns) == {"bestTotal", "id", "line", "pairs", "schemaVersion", "code", "error", "cell"}, few.columns
+for key in ["line", "bestTotal", "pairs", "code", "error", "cell"]:
+    assert few[key].equals(full[key]), key
+assert few["code"].isna().sum() == 180
+print(f"pandas: {len(few)} rows with --fields bestTotal,pairs, equal to the full lines'")
+PY
+echo "scripting round trip: 4 passed, 0 failed"

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -317,7 +318,117 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
     EXPECT_EQ(runMexicoCli({"mexico-cli", "--jsonl", "--jobs", "2"}, ".", in, refused, err), 2);
     EXPECT_EQ(err.str().rfind("mexico-cli: write_failed: ", 0), 0u) << err.str();
     EXPECT_EQ(runCli({"--jsonl", "--jobs", "0"}).status, 2);
+
+    // With fewer keys, two workers still write what one writes, each line with its full
+    // answer's values.
+    const CliResult fieldsOne = runCli({"--jsonl", "--jobs", "1", "--fields", "bestTotal,pairs"}, ".", input);
+    const CliResult fieldsTwo = runCli({"--jsonl", "--jobs", "2", "--fields", "bestTotal,pairs"}, ".", input);
+    EXPECT_EQ(fieldsTwo.status, 1);
+    ASSERT_EQ(fieldsTwo.out, fieldsOne.out);
+    std::istringstream whole(two.out);
+    std::istringstream chosen(fieldsTwo.out);
+    for (std::string full, few; std::getline(whole, full) && std::getline(chosen, few);) {
+        const json fullObject = json::parse(full);
+        const json fewObject = json::parse(few);
+        ASSERT_EQ(fewObject["line"], fullObject["line"]);
+        if (!fullObject.contains("error")) {
+            EXPECT_EQ(fewObject["bestTotal"], fullObject["bestTotal"]);
+            EXPECT_EQ(fewObject["pairs"], fullObject["pairs"]);
+        }
+    }
     EXPECT_EQ(runCli({"--jobs", "2"}).status, 2) << "--jobs goes with --jsonl";
+}
+
+// --fields: a result holds exactly the keys asked, plus "line", "id" (when the line has one) and
+// "schemaVersion", each with the full answer's value; error objects stay whole.
+TEST(MexicoCliBatch, FieldsWriteOnlyTheKeysAsked)
+{
+    const std::string input = R"({"id": "s1", "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})"
+                              "\n"
+                              R"({"ma": ["6", "7.5", "11.5", "19", "24.5"], "am": ["5.5", "9", "15", "18.5", "24"]})"
+                              "\n"
+                              R"({"ma": [1, "x"], "am": [3, 4], "id": 7})"
+                              "\n";
+    const auto objects = [](const std::string& out) {
+        std::vector<std::string> texts;
+        std::istringstream lines(out);
+        for (std::string text; std::getline(lines, text);)
+            texts.push_back(text);
+        return texts;
+    };
+    const CliResult whole = runCli({"--jsonl"}, ".", input);
+    const std::vector<std::string> wholeLines = objects(whole.out);
+    ASSERT_EQ(wholeLines.size(), 3u);
+    // The keys there are, as the full answer writes them.
+    std::vector<std::string> allKeys;
+    for (const auto& item : json::parse(wholeLines[0]).items())
+        allKeys.push_back(item.key());
+    ASSERT_EQ(allKeys.size(), 16u);
+
+    struct Case {
+        std::string list;
+        std::vector<std::string> asked;
+    };
+    std::vector<Case> cases;
+    for (const std::string& key : allKeys)
+        cases.push_back({key, {key}});
+    cases.push_back({joined(allKeys, ','), allKeys});
+    cases.push_back({"pairs,bestTotal,pairs", {"bestTotal", "pairs"}});
+    cases.push_back({" total, ,diagonal,", {"total", "diagonal"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const CliResult result = runCli({"--jsonl", "--fields", c.list}, ".", input);
+        EXPECT_EQ(result.status, 1);
+        const std::vector<std::string> lines = objects(result.out);
+        ASSERT_EQ(lines.size(), 3u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const json full = json::parse(wholeLines[i]);
+            const json written = json::parse(lines[i]);
+            std::set<std::string> expected(c.asked.begin(), c.asked.end());
+            expected.insert({"id", "line", "schemaVersion"});
+            if (!full.contains("id"))
+                expected.erase("id"); // asked or not, only a line that has one
+            std::set<std::string> keys;
+            for (const auto& item : written.items()) {
+                keys.insert(item.key());
+                EXPECT_EQ(item.value(), full[item.key()]) << item.key();
+            }
+            EXPECT_EQ(keys, expected);
+        }
+        EXPECT_EQ(lines[2], wholeLines[2]); // the error object, whole
+        if (c.asked == allKeys)
+            EXPECT_EQ(result.out, whole.out);
+    }
+    // A single run: the keys in the full answer's order, nothing else.
+    const CliResult one = runCli({"--json", "--fields", "total,bestTotal"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, "{\"bestTotal\":" + std::to_string(expected::DefaultTimetable.total) +
+                           ",\"schemaVersion\":1,\"total\":\"" + expected::DefaultTimetable.totalLine + "\"}\n");
+
+    struct Refused {
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    for (const Refused& refused : std::vector<Refused>{
+             {{"--jsonl", "--fields", "bestTotal,cost"},
+              "no key \"cost\" in a result; the keys are bestPairing, bestTotal, columns, crews, departuresAM, "
+              "departuresMA, diagonal, firstColumn, flightCount, id, line, pairs, schemaVersion, smallestTotal, total, "
+              "waitMatrix ("},
+             {{"--jsonl", "--fields", ""}, "--fields names no key"},
+             {{"--json", "--fields", " , "}, "--fields names no key"},
+             {{"--fields", "bestTotal"}, "--fields goes with --json or --jsonl"},
+             {{"--format", "csv", "--fields", "bestTotal"}, "--fields goes with --json or --jsonl"},
+             {{"--what-if", "--json", "--fields", "bestTotal"}, "not of a planner question"},
+             {{"--alternatives", "--fields", "bestTotal"}, "not of a planner question"},
+             {{"--crews-per-base", "--fields", "bestTotal"}, "not of a planner question"},
+         }) {
+        const CliResult result = runCli(refused.arguments);
+        EXPECT_EQ(result.status, 2) << joined(refused.arguments);
+        EXPECT_EQ(result.err.rfind("mexico-cli: usage: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(refused.said), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
 }
 
 // The quick reader of plain lines must be indistinguishable from the full parser wherever it
