@@ -1,7 +1,8 @@
 // The rules both windows share, without a display: undo's history, when results are out of date,
-// and how pasted text lands in the timetables.
+// how pasted text lands in the timetables, and how the flight count is corrected.
 
 #include "windowlogic/EditHistory.h"
+#include "windowlogic/FlightCount.h"
 #include "windowlogic/PastedText.h"
 #include "windowlogic/ResultsFreshness.h"
 
@@ -162,4 +163,29 @@ TEST(PastedText, WhatDoesNotFitIsCutAndNamed)
     const windowlogic::PastePlan huge = windowlogic::planPaste(windowlogic::pastedRows(std::string(1 << 20, '7') + " 8"), 0, 15);
     ASSERT_EQ(huge.rows.size(), 1U);
     EXPECT_EQ(huge.rows[0].size(), 2U);
+}
+
+TEST(FlightCount, ACountOutsideTwoToFifteenIsHeldToItAndSaid)
+{
+    const struct {
+        std::string typed, count, note;
+    } cases[] = {
+        {"1", "2", "Количество рейсов исправлено: 1 → 2, допустимо 2–15"},
+        {"16", "15", "Количество рейсов исправлено: 16 → 15, допустимо 2–15"},
+        {"-3", "2", "Количество рейсов исправлено: -3 → 2, допустимо 2–15"},
+        {"99999999999999999999", "15", "Количество рейсов исправлено: 99999999999999999999 → 15, допустимо 2–15"},
+        {"", "2", "Количество рейсов исправлено: пусто → 2, допустимо 2–15"},
+        {"7,5", "2", "Количество рейсов исправлено: 7,5 → 2, допустимо 2–15"},
+        {"двадцать один рейс туда", "2", "Количество рейсов исправлено: двадцать один рейс т… → 2, допустимо 2–15"},
+        {"+", "2", "Количество рейсов исправлено: + → 2, допустимо 2–15"},
+        {"7", "7", ""},
+        {" 07 ", "7", ""},
+        {"+15", "15", ""},
+        {"2", "2", ""},
+    };
+    for (const auto& c : cases) {
+        const windowlogic::CountCorrection correction = windowlogic::correctCount(c.typed);
+        EXPECT_EQ(correction.count, c.count) << c.typed;
+        EXPECT_EQ(correction.note, c.note) << c.typed;
+    }
 }

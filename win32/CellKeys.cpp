@@ -44,6 +44,13 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
         edit->before = textOf(cell);
         SendMessageW(cell, EM_SETSEL, 0, -1);
         break;
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(cell, message, wParam, lParam);
+        // A cell left shows the start of its text, not the end its caret was at.
+        SendMessageW(cell, EM_SETSEL, 0, 0);
+        SendMessageW(cell, EM_SCROLLCARET, 0, 0);
+        return result;
+    }
     case WM_CHAR:
         if (wParam == L'\r' || wParam == 0x1B)
             return 0; // no beep for the keys handled below

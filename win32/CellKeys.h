@@ -3,7 +3,8 @@
 // The keys of a timetable cell, as in a spreadsheet: a cell reached by Tab or an arrow shows its
 // text selected, and typing replaces it; F2 edits it in place, where the arrows move the caret.
 // Otherwise Left and Right go to the cell before or after. Enter or Tab commits an edit, and
-// Escape puts back the text the edit began with. Paste in any form (Ctrl+V, Shift+Insert, the
+// Escape puts back the text the edit began with. A cell wider than its column shows the start
+// of its text once left. Paste in any form (Ctrl+V, Shift+Insert, the
 // context menu) goes to the window, which pastes by the timetables' rule.
 
 #include <windows.h>

@@ -1,5 +1,6 @@
 #include "Mexico.h"
 
+#include "Accessibility.h"
 #include "CellKeys.h"
 #include "SystemLibrary.h"
 #include "Win32Clipboard.h"
@@ -7,6 +8,7 @@
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
 #include "timetablefile/TimetableFile.h"
+#include "windowlogic/FlightCount.h"
 #include "windowlogic/PastedText.h"
 #include "windowlogic/WindowTexts.h"
 
@@ -112,6 +114,8 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
     HMENU editMenu = CreatePopupMenu();
     AppendMenuW(editMenu, MF_STRING | MF_GRAYED, UndoId, L"&Undo\tCtrl+Z");
     AppendMenuW(editMenu, MF_STRING | MF_GRAYED, RedoId, L"&Redo\tCtrl+Y");
+    AppendMenuW(editMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(editMenu, MF_STRING, CopyId, L"&Copy\tCtrl+C"); // the key is each control's own
     HMENU MainMenu1 = CreateMenu();
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), L"&File");
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu), L"&Edit");
@@ -222,6 +226,8 @@ void TForm1::createControls()
                                  nullptr, instance_, nullptr);
     SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     fitCaptions();
+    nameForScreenReaders();
+    attachResultTips();
 }
 
 void TForm1::makeFonts()
@@ -280,6 +286,7 @@ void TForm1::layOut()
         SendMessageW(GridRez.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(PairsColumnWidth));
     SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageW(statusBar_, WM_SIZE, 0, 0);
+    scaleResultTips();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -462,23 +469,28 @@ void TForm1::openDropped(HDROP drop)
 
 void TForm1::correctCount()
 {
-    const std::optional<std::int32_t> count = pairing::StrToInt(count_.text());
-    const std::int32_t corrected = count ? std::clamp<std::int32_t>(*count, pairing::MinFlights, pairing::MaxFlights)
-                                         : pairing::MinFlights;
-    if (!count || *count != corrected)
-        count_.setText(std::to_string(corrected));
+    const std::string typed = count_.text();
+    const windowlogic::CountCorrection correction = windowlogic::correctCount(typed);
+    if (correction.count != typed)
+        count_.setText(correction.count);
+    if (!correction.note.empty())
+        countNote_ = correction.note;
 }
 
 void TForm1::say(const std::string& text)
 {
     SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
+    win32::nameChanged(statusBar_); // the bar is named by what it says
 }
 
 void TForm1::BtnStartClick()
 {
-    correctCount();
-    record(windowlogic::EditStep); // the cells and the count as the run reads them
     say({});
+    correctCount();
+    // A correction of the count this run reads, made now or as the field lost the focus to
+    // Start, is said again after the run unless the run has more to say.
+    const std::string countNote = std::exchange(countNote_, {});
+    record(windowlogic::EditStep); // the cells and the count as the run reads them
     const std::string separator = decimalSeparator();
     pairing::RunControls controls{count_, GridMA, GridAM, GridTW, GridRez, total_, separator};
     results_.reset();
@@ -497,17 +509,21 @@ void TForm1::BtnStartClick()
         setResultsStale(false);
         if (summary->smallestTotal < runState_.BestTotal)
             say(pairing::smallestTotalNote(summary->smallestTotal));
+        else if (!countNote.empty())
+            say(countNote);
         return;
     }
     freshness_.refused();
     if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome)) {
         showErrorReport(window_, invalidCount->message());
     } else if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
-        MessageBoxW(window_, win32::wide(pairing::InvalidTimetableText).c_str(),
-                    win32::wide(pairing::InvalidTimetableCaption).c_str(), MB_OK | MB_ICONERROR);
-        // The refused cell, named in the status bar, takes the focus with its text selected.
+        // The refused cell and the reason, in the status bar and in the message box (which a
+        // screen reader speaks), and the cell takes the focus with its text selected.
         const win32::TimetableRowGrid& grid = invalid->timetable == pairing::Direction::MexicoAcapulco ? GridMA : GridAM;
-        say(pairing::refusalText(*invalid, grid.cell(invalid->col, 1), separator));
+        const std::string refusal = pairing::refusalText(*invalid, grid.cell(invalid->col, 1), separator);
+        say(refusal);
+        MessageBoxW(window_, win32::wide(pairing::invalidTimetableMessage() + ".\n\n" + refusal).c_str(),
+                    win32::wide(pairing::InvalidTimetableCaption).c_str(), MB_OK | MB_ICONERROR);
         SetFocus(grid.cells[static_cast<std::size_t>(invalid->col)]);
     }
 }
@@ -592,6 +608,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         case RedoId:
             redoClick();
             return 0;
+        case CopyId:
+            copyFocused();
+            return 0;
         case LoadId:
             LoadClick();
             return 0;
@@ -606,9 +625,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
                 BtnStartClick();
             return 0;
         case EditKolId:
+            if (HIWORD(wParam) == EN_CHANGE)
+                countNote_.clear(); // a count typed since is no longer the one corrected
             if (HIWORD(wParam) == EN_KILLFOCUS) {
                 correctCount();
                 record(windowlogic::CountStep);
+                if (!countNote_.empty())
+                    say(countNote_); // after what the record said of the results
             }
             return 0;
         }
@@ -634,6 +657,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(lParam) == EditKolUpDown && LOWORD(wParam) == SB_THUMBPOSITION)
             record(windowlogic::CountStep);
         return 0;
+    case WM_CONTEXTMENU:
+        if (showResultMenu(reinterpret_cast<HWND>(wParam), lParam))
+            return 0;
+        break;
     case WM_DROPFILES:
         openDropped(reinterpret_cast<HDROP>(wParam));
         return 0;

@@ -7,6 +7,7 @@
 // files from timetablefile/, as in the Qt window; this class keeps only what is Win32: making
 // the controls, placing them for the monitor's DPI, and routing the user's commands.
 
+#include "CellTips.h"
 #include "TimetableFiles.h"
 #include "Win32Cells.h"
 
@@ -39,6 +40,7 @@ public:
         ExportResultsId,
         UndoId,
         RedoId,
+        CopyId,
         // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
         FirstCellId = 1000,
     };
@@ -72,6 +74,8 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Makes the controls at their places for the window's DPI, in its font.
     void createControls();
+    // Names the controls for screen readers (ScreenReaders.cpp).
+    void nameForScreenReaders();
     // The window's fonts for its DPI.
     void makeFonts();
     // Widens (and moves left, for one with a control after it) a caption whose text would not fit.
@@ -80,8 +84,8 @@ private:
     void layOut();
     HWND control(const wchar_t* kind, const wchar_t* text, DWORD style, Place place, int id = 0, DWORD extendedStyle = 0);
     int scaled(int pixels) const;
-    // The count as the run must see it: a non-integer becomes 2, an integer out of 2..15 the
-    // nearer bound.
+    // The count as the run must see it, by the shared rule; a correction's note is kept in
+    // countNote_ for the status bar until the next Start or a count typed since.
     void correctCount();
     std::string decimalSeparator() const;
     // Says `text` in the status bar; empty clears it.
@@ -111,6 +115,15 @@ private:
     void cellNotified(int id, WORD code);
     // Copies a whole result grid with its headers as tab-separated text.
     void copyGrid(const win32::ListViewGrid& grid);
+    // The result grids' tooltips, Copy and context menu (ResultGrids.cpp): the tooltips made
+    // and scaled for the DPI; a result cell's note (empty for none); Copy of the focused
+    // control; and the context menu of result list `list` at screen point `at` (-1: from the
+    // keyboard), false for another window.
+    void attachResultTips();
+    void scaleResultTips();
+    std::string resultNote(const win32::ListViewGrid& grid, int item, int subItem) const;
+    void copyFocused();
+    bool showResultMenu(HWND list, LPARAM at);
     // Closes the window once unsaved changes are saved or given up.
     void closeAsked();
     void openDropped(HDROP drop);
@@ -136,6 +149,8 @@ private:
     win32::TimetableRowGrid GridAM;
     win32::ListViewGrid GridTW;
     win32::ListViewGrid GridRez;
+    win32::CellTips matrixTips_;
+    win32::CellTips pairsTips_;
     win32::EditField count_;
     win32::EditField total_;
     pairing::RunState runState_;
@@ -143,6 +158,7 @@ private:
     windowlogic::EditHistory history_;
     windowlogic::ResultsFreshness freshness_{pairing::TypedTimetable::blank()};
     bool resultsStale_ = false;
+    std::string countNote_; // the count's last correction, until a run has said it
     bool writing_ = false; // the window's own changes to the cells are not edits then
     HMENU menu_ = nullptr;
     HACCEL accelerators_ = nullptr;

@@ -57,18 +57,20 @@ bool TimetableFiles::maybeSave()
         return true;
     const std::wstring caption = wide(windowlogic::TimetableCaption);
     const std::wstring question = wide(windowlogic::UnsavedQuestion);
-    const std::wstring save = L"Сохранить";
+    // All three buttons in the window's own words: the system's Cancel would be in the
+    // system's language.
+    const std::wstring save = wide(windowlogic::SaveButton);
     const std::wstring dontSave = wide(windowlogic::DontSaveButton);
-    const TASKDIALOG_BUTTON buttons[] = {{IDYES, save.c_str()}, {IDNO, dontSave.c_str()}};
+    const std::wstring cancel = wide(windowlogic::CancelButton);
+    const TASKDIALOG_BUTTON buttons[] = {{IDYES, save.c_str()}, {IDNO, dontSave.c_str()}, {IDCANCEL, cancel.c_str()}};
     TASKDIALOGCONFIG dialog{};
     dialog.cbSize = sizeof dialog;
     dialog.hwndParent = window_.window;
     dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-    dialog.dwCommonButtons = TDCBF_CANCEL_BUTTON;
     dialog.pszWindowTitle = caption.c_str();
     dialog.pszMainIcon = TD_WARNING_ICON;
     dialog.pszContent = question.c_str();
-    dialog.cButtons = 2;
+    dialog.cButtons = 3;
     dialog.pButtons = buttons;
     dialog.nDefaultButton = IDYES;
     int chosen = IDCANCEL;

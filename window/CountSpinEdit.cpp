@@ -1,39 +1,39 @@
 #include "CountSpinEdit.h"
 
+#include "windowlogic/FlightCount.h"
+
 #include <QLineEdit>
 
-#include <algorithm>
+#include <utility>
 
 CountSpinEdit::CountSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setKeyboardTracking(false);
+    setAccessibleDescription(QString::fromUtf8(windowlogic::CountRangeText));
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { note_.clear(); });
 }
 
 QValidator::State CountSpinEdit::validate(QString& input, int& /*pos*/) const
 {
-    bool isInteger = false;
-    const int value = input.trimmed().toInt(&isInteger);
-    return isInteger && value >= minimum() && value <= maximum() ? QValidator::Acceptable
-                                                                 : QValidator::Intermediate;
+    return windowlogic::correctCount(input.toStdString()).note.empty() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void CountSpinEdit::fixup(QString& input) const
 {
-    bool isInteger = false;
-    const qlonglong value = input.trimmed().toLongLong(&isInteger);
-    const qlonglong corrected = isInteger ? std::clamp<qlonglong>(value, minimum(), maximum()) : minimum();
-    input = QString::number(corrected);
+    input = QString::fromStdString(windowlogic::correctCount(input.toStdString()).count);
 }
 
 QString CountSpinEdit::correctedText()
 {
-    QString corrected = lineEdit()->text();
-    int pos = 0;
-    if (validate(corrected, pos) != QValidator::Acceptable)
-        fixup(corrected);
+    const windowlogic::CountCorrection correction = windowlogic::correctCount(lineEdit()->text().toStdString());
+    const QString corrected = QString::fromStdString(correction.count);
     setValue(corrected.toInt());
     lineEdit()->setText(corrected);
+    if (!correction.note.empty()) {
+        note_ = QString::fromStdString(correction.note);
+        emit this->corrected(note_);
+    }
     return corrected;
 }
 
@@ -41,6 +41,11 @@ void CountSpinEdit::setText(const QString& text)
 {
     lineEdit()->setText(text);
     correctedText();
+}
+
+QString CountSpinEdit::takeNote()
+{
+    return std::exchange(note_, QString());
 }
 
 void CountSpinEdit::focusOutEvent(QFocusEvent* event)

@@ -159,6 +159,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(GridAM, &StringGrid::edited, history_, [this] { history_->record(QString::fromUtf8(windowlogic::EditStep)); });
     connect(EditKol, &QSpinBox::valueChanged, history_,
             [this] { history_->record(QString::fromUtf8(windowlogic::CountStep)); });
+    connect(EditKol, &CountSpinEdit::corrected, statusLine_, &StatusLine::say);
     for (StringGrid* timetable : {GridMA, GridAM}) {
         connect(timetable, &StringGrid::blockPasted, this,
                 [this](const windowlogic::PastePlan& block) { pasteBlock(block); });
@@ -350,8 +351,8 @@ void TForm1::nameControls()
     GridMA->setAccessibleName(StaticText1->text());
     GridAM->setAccessibleName(StaticText2->text());
     EditKol->setAccessibleName(Label1->text());
-    GridTW->setAccessibleName(QString::fromUtf8("Матрица ожидания"));
-    GridRez->setAccessibleName(QString::fromUtf8("Пары"));
+    GridTW->setAccessibleName(QString::fromUtf8(windowlogic::MatrixName));
+    GridRez->setAccessibleName(QString::fromUtf8(windowlogic::PairsName));
     LabeledEdit->setAccessibleName(LabeledEditLabel->text());
 }
 
@@ -582,6 +583,9 @@ void TForm1::startRun()
     pairing::RunControls controls{count,           GridMA->cells(), GridAM->cells(), GridTW->cells(),
                                   GridRez->cells(), total,          decimalSeparator()};
     const pairing::RunOutcome outcome = pairing::BtnStartClick(runState_, controls);
+    // A correction of the count this run read, made now or as the field lost the focus to
+    // Start, is said again after the run unless the run has more to say.
+    const QString countNote = EditKol->takeNote();
     if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome)) {
         showErrorReport(this, invalidCount->message().c_str());
         return;
@@ -595,6 +599,8 @@ void TForm1::startRun()
         results_ = *summary;
         freshness_.ran(history_->recorded());
         explainResults(*summary);
+        if (summary->smallestTotal >= runState_.BestTotal && !countNote.isEmpty())
+            statusLine_->say(countNote);
         // Every matrix cell says which crew it stands for; the chosen pairs are marked, and the
         // planner's variants give way to Start's own results.
         if (planner_)

@@ -1,5 +1,7 @@
 #include "WindowTexts.h"
 
+#include <cassert>
+
 namespace windowlogic {
 
 std::string counted(int count, const char* one, const char* few, const char* many)
@@ -8,6 +10,13 @@ std::string counted(int count, const char* one, const char* few, const char* man
     const int last = count % 10;
     const char* form = lastTwo >= 11 && lastTwo <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
     return std::to_string(count) + ' ' + form;
+}
+
+std::string timetableCellName(bool mexicoAcapulco, int col)
+{
+    assert(col >= 0 && col < 15);
+    return mexicoAcapulco ? "Мехико-Аккапулько, рейс " + std::to_string(col + 1)
+                          : std::string("Аккапулько-Мехико, рейс ") + static_cast<char>('a' + col);
 }
 
 std::string windowTitle(std::string_view fileName)

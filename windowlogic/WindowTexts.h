@@ -15,7 +15,9 @@ inline constexpr const char* StaleResultsText = "Результаты относ
 inline constexpr const char* TimetableCaption = "Расписание";
 // The question: Save, Don't save or Cancel.
 inline constexpr const char* UnsavedQuestion = "Расписание изменено. Сохранить изменения?";
+inline constexpr const char* SaveButton = "Сохранить";
 inline constexpr const char* DontSaveButton = "Не сохранять";
+inline constexpr const char* CancelButton = "Отмена";
 
 // The file dialogs' titles and the names they propose.
 inline constexpr const char* OpenTitle = "Открыть расписание";
@@ -33,6 +35,15 @@ inline constexpr const char* PasteStep = "Вставка";
 inline constexpr const char* OpenStep = "Открытие файла";
 inline constexpr const char* DefaultStep = "Default";
 inline constexpr const char* ResetStep = "Reset";
+
+// What a screen reader calls the result grids and the status line while it is empty.
+inline constexpr const char* MatrixName = "Матрица ожидания";
+inline constexpr const char* PairsName = "Пары";
+inline constexpr const char* StatusLineName = "Строка состояния";
+
+// A timetable cell as a screen reader names it, by its timetable and its flight's header:
+// "Мехико-Аккапулько, рейс 3", "Аккапулько-Мехико, рейс b". Precondition: 0 <= col < 15.
+std::string timetableCellName(bool mexicoAcapulco, int col);
 
 // "1 строка", "3 строки", "5 строк": `count` with the Russian form its number takes.
 std::string counted(int count, const char* one, const char* few, const char* many);

@@ -112,18 +112,36 @@ TEST_F(WindowTest, ResetRestoresTheTimetableAndKeepsTheResults)
 
 TEST_F(WindowTest, CountFieldIsCorrected)
 {
+    // The label keeps "(1-15)"; the status line says each correction, and a screen reader
+    // hears the range the field takes.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(EditKol)->text(QAccessible::Description), QString::fromUtf8("допустимо 2–15"));
     struct Case {
         const char* typed;
         const char* corrected;
+        const char* said;
     };
-    for (const Case& c : {Case{"20", "15"}, Case{"", "2"}, Case{"abc", "2"}, Case{"1", "2"}, Case{"7", "7"}}) {
+    for (const Case& c : {Case{"20", "15", "Количество рейсов исправлено: 20 → 15, допустимо 2–15"},
+                          Case{"", "2", "Количество рейсов исправлено: пусто → 2, допустимо 2–15"},
+                          Case{"abc", "2", "Количество рейсов исправлено: abc → 2, допустимо 2–15"},
+                          Case{"1", "2", "Количество рейсов исправлено: 1 → 2, допустимо 2–15"}, Case{"7", "7", ""}}) {
+        statusLine()->clear();
         EditKol->setFocus();
         QTest::keyClick(EditKol, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(EditKol, Qt::Key_Delete);
         QTest::keyClicks(EditKol, c.typed);
         BtnStart->setFocus(); // leaving the field corrects it
         EXPECT_EQ(EditKol->text(), c.corrected) << c.typed;
+        EXPECT_EQ(statusLine()->text(), QString::fromUtf8(c.said)) << c.typed;
     }
+
+    // A count corrected as Start takes the focus is said again after the run.
+    EditKol->setFocus();
+    QTest::keyClick(EditKol, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(EditKol, "1");
+    BtnStart->setFocus();
+    QTest::keyClick(BtnStart, Qt::Key_Space);
+    EXPECT_EQ(form.runState().FlightCount, 2);
+    EXPECT_EQ(statusLine()->text(), QString::fromUtf8("Количество рейсов исправлено: 1 → 2, допустимо 2–15"));
 
     // Start sees the corrected count: 15 columns are needed, five are filled.
     EditKol->setFocus();

@@ -1,0 +1,185 @@
+// A screen reader's view of the Windows window, read as one reads it: through
+// AccessibleObjectFromWindow and IAccessible from another process. It starts the window on the
+// default timetable and walks it:
+//  - every control that takes the focus has a name, the timetable cells their timetable and
+//    flight, the result lists and the status bar theirs, and a blank cell reads as empty;
+//  - a count of 1 is run as 2 and the status bar (by its name) says so;
+//  - a refused cell's message box names the cell and the reason, as the status bar does;
+//  - the question before unsaved changes are lost offers our own three buttons.
+// Usage (inside a Wine desktop): screen_reader_walk.exe mexico.exe
+// Exit status 0 when every check holds; each failure is printed, then how many checks ran.
+
+#include "WindowProbe.h"
+
+#include "windowlogic/FlightCount.h"
+#include "windowlogic/WindowTexts.h"
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace probe;
+
+// Given here: MinGW's liboleacc.a resolves IID_IAccessible to code, which the system's objects
+// refuse with E_NOINTERFACE.
+constexpr GUID AccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// What IAccessible says of a window's client object: `name` or `value`; "<no object>" when the
+// window gives none.
+enum class Property { Name, Value };
+std::wstring accessible(HWND window, Property property)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), AccessibleInterface,
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return L"<no object>";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT read = property == Property::Name ? object->get_accName(self, &text) : object->get_accValue(self, &text);
+    std::wstring result = SUCCEEDED(read) && text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    object->Release();
+    return result;
+}
+
+// The accessible names of a dialog's controls and of the controls inside them (a task dialog
+// keeps its text and buttons in a child window).
+std::vector<std::wstring> namesIn(HWND dialog)
+{
+    std::vector<std::wstring> names;
+    for (HWND child : children(dialog))
+        names.push_back(accessible(child, Property::Name));
+    return names;
+}
+
+bool anyHolds(const std::vector<std::wstring>& texts, const std::wstring& part)
+{
+    for (const std::wstring& text : texts)
+        if (text.find(part) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+void walkNames(const Window& form)
+{
+    const HWND window = form.handle();
+    // Every control that takes the focus is named.
+    for (HWND child : children(window)) {
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        if (!(style & WS_TABSTOP) || !(style & WS_VISIBLE))
+            continue;
+        const std::wstring name = accessible(child, Property::Name);
+        check(!name.empty() && name != L"<no object>",
+              "the focusable " + narrow(className(child)) + " " + std::to_string(GetDlgCtrlID(child)) + " is named «" + narrow(name) + "»");
+    }
+    // Each timetable cell by its timetable and flight; a blank one reads as empty.
+    for (int index = 0; index < 2 * Columns; ++index) {
+        const HWND cell = form.item(FirstCellId + index);
+        const std::string expected = windowlogic::timetableCellName(index < Columns, index % Columns);
+        const std::wstring name = accessible(cell, Property::Name);
+        check(name == wide(expected), "cell " + std::to_string(index) + " is named «" + expected + "» (reads «" + narrow(name) + "»)");
+    }
+    const HWND blank = form.item(FirstCellId + 5); // the default timetable has five flights
+    check(textOf(blank) == L" " && accessible(blank, Property::Value).empty(), "a blank cell reads as empty");
+    // The result lists and the status bar.
+    std::set<std::wstring> lists;
+    HWND statusBar = nullptr;
+    for (HWND child : children(window)) {
+        if (className(child) == L"SysListView32")
+            lists.insert(accessible(child, Property::Name));
+        if (className(child) == L"msctls_statusbar32")
+            statusBar = child;
+    }
+    check(lists == std::set<std::wstring>{wide(windowlogic::MatrixName), wide(windowlogic::PairsName)},
+          "the result lists are named «" + std::string(windowlogic::MatrixName) + "» and «" + windowlogic::PairsName + "»");
+    check(accessible(statusBar, Property::Name) == wide(windowlogic::StatusLineName), "the empty status bar is named «" +
+                                                                                         std::string(windowlogic::StatusLineName) + "»");
+}
+
+void countCorrection(const Window& window)
+{
+    SendMessageW(window.item(CountId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
+    window.start();
+    const std::wstring note = wide(windowlogic::correctCount("1").note);
+    check(waitUntil([&] { return accessible(window.statusBar(), Property::Name) == note; }, 10),
+          "a count of 1 is run as 2, and the status bar's name says «" + narrow(note) + "»");
+    check(textOf(window.item(CountId)) == L"2", "the count field holds 2 after the run");
+}
+
+void refusal(const Window& window)
+{
+    SendMessageW(window.item(FirstCellId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
+    window.start();
+    const HWND box = window.dialog(10);
+    check(box != nullptr, "a refused cell gives a message box");
+    if (!box)
+        return;
+    Sleep(300);
+    const std::wstring where = L"Мехико-Аккапулько, рейс 1: «x» — не число часов";
+    check(anyHolds(namesIn(box), where), "the message box names the cell and the reason: «" + narrow(where) + "»");
+    check(accessible(window.statusBar(), Property::Name).find(where) != std::wstring::npos,
+          "the status bar's name says the same");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    waitUntil([&] { return !IsWindow(box); }, 10);
+}
+
+void unsavedQuestion(const Window& window)
+{
+    PostMessageW(window.handle(), WM_CLOSE, 0, 0);
+    const HWND question = window.dialog(10);
+    check(question != nullptr, "closing with unsaved changes asks");
+    if (!question)
+        return;
+    Sleep(300);
+    std::set<std::wstring> buttons;
+    HWND cancel = nullptr;
+    for (HWND child : children(question))
+        if (className(child) == L"Button") {
+            buttons.insert(textOf(child));
+            if (textOf(child) == wide(windowlogic::CancelButton))
+                cancel = child;
+        }
+    std::string shown;
+    for (const std::wstring& button : buttons)
+        shown += " «" + narrow(button) + "»";
+    check(buttons == std::set<std::wstring>{wide(windowlogic::SaveButton), wide(windowlogic::DontSaveButton),
+                                            wide(windowlogic::CancelButton)},
+          "the question's buttons are ours:" + shown);
+    if (cancel)
+        PostMessageW(cancel, BM_CLICK, 0, 0);
+    else
+        PostMessageW(question, WM_COMMAND, IDCANCEL, 0);
+    check(waitUntil([&] { return !IsWindow(question); }, 10) && IsWindow(window.handle()), "Cancel keeps the window");
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screen_reader_walk mexico.exe\n");
+        return 2;
+    }
+    CoInitialize(nullptr);
+    {
+        const Window window(argv[1]);
+        check(window.handle() != nullptr, "the window opens");
+        if (window.handle()) {
+            walkNames(window);
+            countCorrection(window);
+            refusal(window);
+            unsavedQuestion(window);
+        }
+    }
+    CoUninitialize();
+    return finish("screen readers");
+}

@@ -1,0 +1,75 @@
+// What the result grids (the matrix and the pairs) offer beyond their cells: each cell explains
+// itself in a tooltip, as the Linux window's do (who flies, from where, how long the crew
+// waits), and both are copied whole by Edit → Copy or their context menu.
+
+#include "Mexico.h"
+
+#include "pairing/Rotations.h"
+
+#include <windowsx.h>
+
+namespace {
+
+constexpr int TipWidth = 400; // the tooltips' wrapping width at 96 DPI, the Linux window's
+
+} // namespace
+
+void TForm1::attachResultTips()
+{
+    matrixTips_.attach(GridTW.handle(), [this](int item, int subItem) { return resultNote(GridTW, item, subItem); },
+                       scaled(TipWidth));
+    pairsTips_.attach(GridRez.handle(), [this](int item, int subItem) { return resultNote(GridRez, item, subItem); },
+                      scaled(TipWidth));
+}
+
+void TForm1::scaleResultTips()
+{
+    matrixTips_.setWidth(scaled(TipWidth));
+    pairsTips_.setWidth(scaled(TipWidth));
+}
+
+std::string TForm1::resultNote(const win32::ListViewGrid& grid, int item, int subItem) const
+{
+    const int n = runState_.FlightCount;
+    if (!results_ || item < 0 || item >= n)
+        return {};
+    if (&grid == &GridRez) // a row of the pairs: its crew's day
+        return pairing::rotationText(pairing::chosenRotations(*results_, runState_)[static_cast<std::size_t>(item)], n,
+                                     results_->layovers.FirstColumn);
+    // The matrix: item c is matrix column c, its subitem i + 1 Acapulco flight i.
+    const int acapulco = subItem - 1;
+    if (acapulco < 0 || acapulco >= n)
+        return {};
+    return pairing::rotationText(pairing::rotationOf(acapulco, item, *results_, runState_.WaitMatrix), n,
+                                 results_->layovers.FirstColumn);
+}
+
+void TForm1::copyFocused()
+{
+    const HWND focus = GetFocus();
+    if (focus == GridTW.handle())
+        copyGrid(GridTW);
+    else if (focus == GridRez.handle())
+        copyGrid(GridRez);
+    else if (focus)
+        SendMessageW(focus, WM_COPY, 0, 0); // a cell, the count, the total: what is selected in it
+}
+
+bool TForm1::showResultMenu(HWND list, LPARAM at)
+{
+    if (list != GridTW.handle() && list != GridRez.handle())
+        return false;
+    POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) { // from the keyboard (the Menu key, Shift+F10): at the list's top left
+        RECT frame{};
+        GetWindowRect(list, &frame);
+        where = {frame.left + scaled(8), frame.top + scaled(8)};
+    }
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, CopyId, L"&Копировать\tCtrl+C");
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, where.x, where.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+    if (chosen == CopyId)
+        copyGrid(list == GridTW.handle() ? GridTW : GridRez);
+    return true;
+}

@@ -1,0 +1,22 @@
+// What screen readers read of the window: every control that takes the focus by a name of its
+// own, the timetable cells by their timetable and flight, blank cells as empty, the count with
+// the range it takes, and the status bar by what it says.
+
+#include "Accessibility.h"
+#include "Mexico.h"
+
+#include "windowlogic/FlightCount.h"
+#include "windowlogic/WindowTexts.h"
+
+void TForm1::nameForScreenReaders()
+{
+    for (const auto& [grid, mexicoAcapulco] : {std::pair{&GridMA, true}, std::pair{&GridAM, false}})
+        for (int col = 0; col < win32::TimetableRowGrid::Columns; ++col)
+            win32::nameControl(grid->cells[static_cast<std::size_t>(col)],
+                               {win32::wide(windowlogic::timetableCellName(mexicoAcapulco, col)), {}, false, true});
+    win32::nameControl(EditKol, {win32::wide(win32::controlText(Label1)), win32::wide(windowlogic::CountRangeText), false, false});
+    win32::nameControl(GridTW.handle(), {win32::wide(windowlogic::MatrixName), {}, false, false});
+    win32::nameControl(GridRez.handle(), {win32::wide(windowlogic::PairsName), {}, false, false});
+    win32::nameControl(LabeledEdit, {win32::wide(win32::controlText(LabeledEditLabel)), {}, false, false});
+    win32::nameControl(statusBar_, {win32::wide(windowlogic::StatusLineName), {}, true, false});
+}
