@@ -2,7 +2,8 @@
 # Builds the Windows installer and the portable archive from the MinGW build in build-windows/
 # (made by scripts/windows-check.sh, or by this script when it is missing):
 #   build-windows/mexico-VERSION-x64.msi   installs mexico.exe and mexico-cli.exe (wixl)
-#   build-windows/mexico-VERSION-x64.zip   the same two programs, to run from any folder
+#   build-windows/mexico-VERSION-x64.zip   the same two programs, to run from any folder, with a
+#                                          short README in Russian (win32/README-ru.txt)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
@@ -26,5 +27,7 @@ sed -e "s|@PROJECT_VERSION@|$version|g" -e "s|@ICON@|mexico.ico|" \
 [ -s "$build/mexico-$version-x64.msi" ] || { echo "windows-package: wixl made no installer" >&2; exit 1; }
 
 rm -f "$build/mexico-$version-x64.zip"
-(cd "$staging" && python3 -m zipfile -c "$build/mexico-$version-x64.zip" mexico.exe mexico-cli.exe)
+# The README as Notepad reads it everywhere: UTF-8 with a byte order mark, CR LF line ends.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$root/win32/README-ru.txt"; } >"$staging/README.txt"
+(cd "$staging" && python3 -m zipfile -c "$build/mexico-$version-x64.zip" README.txt mexico.exe mexico-cli.exe)
 ls -l "$build/mexico-$version-x64.msi" "$build/mexico-$version-x64.zip"

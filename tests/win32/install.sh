@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows installer under Wine: it installs silently for the machine, with both programs
+# The portable archive holds the two programs and a README in Russian (how to start, where files
+# go, how to remove it). The Windows installer under Wine: it installs silently for the machine, with both programs
 # (each carrying its version information), a Start-menu shortcut and an entry in the installed
 # programs with version and publisher; the installed window starts; and uninstalling leaves no
 # file of the program in the Wine prefix.
@@ -11,6 +12,17 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d" # Wine itself writes nothing out
 drive="$WINEPREFIX/drive_c"
 fail() { echo "install: $*" >&2; exit 1; }
 ours() { find "$drive" \( -iname 'mexico*.exe' -o -iname 'Mexico City*.lnk' -o -path '*/Program Files/Mexico' \) 2>/dev/null; }
+
+zip="${msi%.msi}.zip"
+readme=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read("README.txt").decode("utf-8-sig"))' "$zip" 2>/dev/null) ||
+  fail "$zip holds no README.txt"
+for heading in "Как запустить" "Куда идут файлы" "Как удалить"; do
+  tr -d '\r' <<<"$readme" | grep -qx "$heading" || fail "the zip's README has no part «$heading»"
+done
+for program in mexico.exe mexico-cli.exe; do
+  python3 -m zipfile -l "$zip" | grep -q "^$program " || fail "the zip holds no $program"
+done
+echo "the zip: both programs and a README in Russian"
 
 [ -z "$(ours)" ] || fail "the prefix holds the program before installing: $(ours)"
 wine msiexec /i "$msi" /qn || fail "msiexec /i failed with $?"
