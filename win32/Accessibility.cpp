@@ -87,7 +87,8 @@ public:
         return standard_->Invoke(member, id, locale, flags, parameters, result, exception, argument);
     }
 
-    // IAccessible: the name, the description and a blank value are ours, the rest the system's.
+    // IAccessible: the name, the description, the role and a blank value are ours, the rest the
+    // system's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
         if (!isSelf(child))
@@ -117,7 +118,17 @@ public:
     {
         return standard_->get_accChild(child, object);
     }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override { return standard_->get_accRole(child, role); }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        if (!isSelf(child) || text_.role == 0)
+            return standard_->get_accRole(child, role);
+        if (!role)
+            return E_INVALIDARG;
+        VariantInit(role);
+        role->vt = VT_I4;
+        role->lVal = text_.role;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
         return standard_->get_accState(child, state);

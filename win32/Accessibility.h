@@ -2,8 +2,8 @@
 
 // What a screen reader reads of the window's controls beyond what the system's standard objects
 // give it. A control named here answers WM_GETOBJECT for its client object with an object of
-// its own: the system's standard object for the control (so its role, state, value, children and
-// actions stay the system's), but with the name and description given. oleacc.dll and
+// its own: the system's standard object for the control (so its state, value, children and
+// actions stay the system's), but with the name, description and role given. oleacc.dll and
 // oleaut32.dll are loaded on the first such request, never at start-up.
 
 #include <windows.h>
@@ -22,6 +22,9 @@ struct AccessibleText {
     std::wstring description; // none when empty
     bool nameIsOwnText = false; // named by its own text (a status bar, whose text is its news)
     bool blankIsEmpty = false;  // a value of one space (a blank cell) reads as empty
+    // Its role (ROLE_SYSTEM_...), for one whose standard object may lack it (Wine 8 gives the
+    // status bar and buttons the role of a bare client area); 0: the system's.
+    long role = 0;
 };
 
 // Gives `control` the name and description of `text` for as long as it lives. Precondition:

@@ -1,12 +1,14 @@
 // What screen readers read of the window: every control that takes the focus by a name of its
 // own, the timetable cells by their timetable and flight, blank cells as empty, the count with
-// the range it takes, and the status bar by what it says.
+// the range it takes, the status bar by what it says, and Start and the status bar by their roles.
 
 #include "Accessibility.h"
 #include "Mexico.h"
 
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/WindowTexts.h"
+
+#include <oleacc.h>
 
 void TForm1::nameForScreenReaders()
 {
@@ -18,5 +20,7 @@ void TForm1::nameForScreenReaders()
     win32::nameControl(GridTW.handle(), {win32::wide(windowlogic::MatrixName), {}, false, false});
     win32::nameControl(GridRez.handle(), {win32::wide(windowlogic::PairsName), {}, false, false});
     win32::nameControl(LabeledEdit, {win32::wide(win32::controlText(LabeledEditLabel)), {}, false, false});
-    win32::nameControl(statusBar_, {win32::wide(windowlogic::StatusLineName), {}, true, false});
+    // Screen readers look for the status bar by its role, and read a button as one by its role.
+    win32::nameControl(statusBar_, {win32::wide(windowlogic::StatusLineName), {}, true, false, ROLE_SYSTEM_STATUSBAR});
+    win32::nameControl(BtnStart, {win32::wide(win32::controlText(BtnStart)), {}, false, false, ROLE_SYSTEM_PUSHBUTTON});
 }

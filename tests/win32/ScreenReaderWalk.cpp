@@ -2,8 +2,9 @@
 // AccessibleObjectFromWindow and IAccessible from another process. It starts the window on the
 // default timetable and walks it:
 //  - every control that takes the focus has a name, the timetable cells their timetable and
-//    flight, the result lists and the status bar theirs, and a blank cell reads as empty;
-//  - a count of 1 is run as 2 and the status bar (by its name) says so;
+//    flight, the result lists and the status bar theirs, and a blank cell reads as empty; the
+//    count has its range as its description, and Start and the status bar their roles;
+//  - a count of 1 is run as 2 and the status bar (by its name, with a name-change event) says so;
 //  - a refused cell's message box names the cell and the reason, as the status bar does;
 //  - the question before unsaved changes are lost offers our own three buttons.
 // Usage (inside a Wine desktop): screen_reader_walk.exe mexico.exe
@@ -29,9 +30,9 @@ using namespace probe;
 // refuse with E_NOINTERFACE.
 constexpr GUID AccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-// What IAccessible says of a window's client object: `name` or `value`; "<no object>" when the
-// window gives none.
-enum class Property { Name, Value };
+// What IAccessible says of a window's client object: its name, value, description, or role (as
+// its number); "<no object>" when the window gives none.
+enum class Property { Name, Value, Description, Role };
 std::wstring accessible(HWND window, Property property)
 {
     IAccessible* object = nullptr;
@@ -43,10 +44,22 @@ std::wstring accessible(HWND window, Property property)
     VariantInit(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    const HRESULT read = property == Property::Name ? object->get_accName(self, &text) : object->get_accValue(self, &text);
-    std::wstring result = SUCCEEDED(read) && text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-    SysFreeString(text);
+    std::wstring result;
+    if (property == Property::Role) {
+        VARIANT role;
+        VariantInit(&role);
+        if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4)
+            result = std::to_wstring(role.lVal);
+        VariantClear(&role);
+    } else {
+        BSTR text = nullptr;
+        const HRESULT read = property == Property::Name    ? object->get_accName(self, &text)
+                             : property == Property::Value ? object->get_accValue(self, &text)
+                                                           : object->get_accDescription(self, &text);
+        if (SUCCEEDED(read) && text)
+            result.assign(text, SysStringLen(text));
+        SysFreeString(text);
+    }
     object->Release();
     return result;
 }
@@ -101,17 +114,52 @@ void walkNames(const Window& form)
     }
     check(lists == std::set<std::wstring>{wide(windowlogic::MatrixName), wide(windowlogic::PairsName)},
           "the result lists are named «" + std::string(windowlogic::MatrixName) + "» and «" + windowlogic::PairsName + "»");
-    check(accessible(statusBar, Property::Name) == wide(windowlogic::StatusLineName), "the empty status bar is named «" +
-                                                                                         std::string(windowlogic::StatusLineName) + "»");
+    // What else a reader is told of single controls.
+    const struct {
+        const char* what;
+        HWND control;
+        Property property;
+        std::wstring expected;
+    } rows[] = {
+        {"the empty status bar's name", statusBar, Property::Name, wide(windowlogic::StatusLineName)},
+        {"the status bar's role", statusBar, Property::Role, std::to_wstring(ROLE_SYSTEM_STATUSBAR)},
+        {"Start's role", form.item(StartId), Property::Role, std::to_wstring(ROLE_SYSTEM_PUSHBUTTON)},
+        {"the count's description", form.item(CountId), Property::Description, wide(windowlogic::CountRangeText)},
+    };
+    for (const auto& row : rows) {
+        const std::wstring read = accessible(row.control, row.property);
+        check(read == row.expected, std::string(row.what) + " is «" + narrow(row.expected) + "» (reads «" + narrow(read) + "»)");
+    }
+}
+
+// The status bar's name changes a screen reader was told of (out of context, as one listens).
+HWND statusBarHeard = nullptr;
+int nameChangesHeard = 0;
+void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (window == statusBarHeard && object == OBJID_CLIENT && child == CHILDID_SELF)
+        ++nameChangesHeard;
 }
 
 void countCorrection(const Window& window)
 {
+    statusBarHeard = window.statusBar();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &heard,
+                                               window.process(), 0, WINEVENT_OUTOFCONTEXT);
     SendMessageW(window.item(CountId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
     window.start();
     const std::wstring note = wide(windowlogic::correctCount("1").note);
-    check(waitUntil([&] { return accessible(window.statusBar(), Property::Name) == note; }, 10),
-          "a count of 1 is run as 2, and the status bar's name says «" + narrow(note) + "»");
+    check(waitUntil(
+              [&] {
+                  MSG message; // the hook's events come as messages of this thread
+                  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                      DispatchMessageW(&message);
+                  return accessible(window.statusBar(), Property::Name) == note && nameChangesHeard > 0;
+              },
+              10),
+          "a count of 1 is run as 2, and the status bar's name says «" + narrow(note) + "», with a name-change event (" +
+              std::to_string(nameChangesHeard) + " heard)");
+    UnhookWinEvent(hook);
     check(textOf(window.item(CountId)) == L"2", "the count field holds 2 after the run");
 }
 
