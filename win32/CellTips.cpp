@@ -23,6 +23,13 @@ void CellTips::attach(HWND list, Notes notes, int width)
 {
     list_ = list;
     notes_ = std::move(notes);
+    width_ = width;
+    SetWindowSubclass(list, &CellTips::listProc, CellTipsId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void CellTips::makeTip()
+{
+    const HWND list = list_;
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(list), nullptr, nullptr, nullptr);
     // One tool over the whole list, which asks for its text (TTN_GETDISPINFO) whenever it shows.
@@ -34,13 +41,14 @@ void CellTips::attach(HWND list, Notes notes, int width)
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     GetClientRect(list, &tool.rect);
     SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    setWidth(width);
-    SetWindowSubclass(list, &CellTips::listProc, CellTipsId, reinterpret_cast<DWORD_PTR>(this));
+    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, width_);
 }
 
 void CellTips::setWidth(int width)
 {
-    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, width);
+    width_ = width;
+    if (tip_)
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, width);
 }
 
 LRESULT CALLBACK CellTips::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
@@ -48,6 +56,10 @@ LRESULT CALLBACK CellTips::listProc(HWND list, UINT message, WPARAM wParam, LPAR
     auto* tips = reinterpret_cast<CellTips*>(data);
     switch (message) {
     case WM_MOUSEMOVE: {
+        // The tooltip is made when the mouse first comes, not at start-up: it relays the moves
+        // from then on.
+        if (!tips->tip_)
+            tips->makeTip();
         // Another cell: the tooltip shown goes, and the next one asks for that cell's text.
         LVHITTESTINFO hit{};
         hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -62,6 +74,8 @@ LRESULT CALLBACK CellTips::listProc(HWND list, UINT message, WPARAM wParam, LPAR
         break;
     }
     case WM_SIZE: {
+        if (!tips->tip_)
+            break;
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.hwnd = list;

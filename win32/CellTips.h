@@ -27,11 +27,14 @@ public:
     void setWidth(int width);
 
 private:
+    // Makes the tooltip, one tool over the whole list.
+    void makeTip();
     static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
 
     HWND list_ = nullptr;
     HWND tip_ = nullptr;
     Notes notes_;
+    int width_ = 0;
     int item_ = -1; // the cell the tooltip is about
     int subItem_ = -1;
     std::wstring shown_;
