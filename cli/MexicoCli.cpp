@@ -87,7 +87,8 @@ const char* const Description =
     "timetables come from --ma and --am, whitespace-separated departure hours, or from a\n"
     "timetable file the window saved (--file; '-' reads it from standard input), read exactly\n"
     "as the window reads its cells, with the decimal separator of the locale (LC_ALL or\n"
-    "LC_NUMERIC; '.' under the C locale) or of --decimal-point. Cells beyond the count are\n"
+    "LC_NUMERIC; '.' under the C locale; on Windows the user's Windows setting) or of\n"
+    "--decimal-point. Cells beyond the count are\n"
     "ignored; a missing cell is blank. --format csv prints the results as the window's Export\n"
     "results writes them.\n"
     "\n"
@@ -435,7 +436,7 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
         return batchOption->count() > 0 ? runBatch(out) : runOne(out);
 
     // The results go to a new file that replaces FILE only once they are whole.
-    auto created = timetablefile::NewFile::create(r.outputFile);
+    auto created = timetablefile::NewFile::create(timetablefile::utf8Path(r.outputFile));
     if (const auto* fault = std::get_if<timetablefile::FileError>(&created))
         return error(cli::ErrorCode::WriteFailed, "не удалось записать «" + r.outputFile + "»: " + fault->what);
     timetablefile::NewFile& file = std::get<timetablefile::NewFile>(created);
@@ -477,14 +478,15 @@ int Command::runBatch(std::ostream& out)
         return ended(cli::runBatch(in_, out, separator_, options(mayPause)));
     }
     // A stream, so a named pipe may feed it; only a fault of the file system stops it here.
-    std::ifstream file(name, std::ios::binary);
-    if (!file || std::filesystem::is_directory(name)) {
-        const int fault = std::filesystem::is_directory(name) ? EISDIR : errno;
+    const std::filesystem::path path = timetablefile::utf8Path(name);
+    std::ifstream file(path, std::ios::binary);
+    if (!file || std::filesystem::is_directory(path)) {
+        const int fault = std::filesystem::is_directory(path) ? EISDIR : errno;
         using timetablefile::FileError;
         const FileError::Kind kind = fault == EISDIR ? FileError::Folder : fault == ENOENT ? FileError::NotFound : FileError::Unreadable;
         return fileError({0, fault == ENOENT ? "файл не найден" : timetablefile::systemErrorText(fault), kind}, name);
     }
-    return ended(cli::runBatch(file, out, separator_, options(!std::filesystem::is_regular_file(name))));
+    return ended(cli::runBatch(file, out, separator_, options(!std::filesystem::is_regular_file(path))));
 }
 
 int Command::runOne(std::ostream& out)
@@ -523,7 +525,7 @@ int Command::runOne(std::ostream& out)
                              "Не удаётся прочитать «" + inputName("-") + "»: " + readErrorText(errno));
             bytes = read.empty() ? decltype(bytes)(FileError{0, "файл пуст", FileError::Empty}) : decltype(bytes)(std::move(read));
         } else {
-            bytes = timetablefile::readFileBytes(r.timetableFile, timetablefile::MaxFileBytes);
+            bytes = timetablefile::readFileBytes(timetablefile::utf8Path(r.timetableFile), timetablefile::MaxFileBytes);
         }
         if (const auto* fault = std::get_if<timetablefile::FileError>(&bytes))
             return fileError(*fault, r.timetableFile);

@@ -1,6 +1,9 @@
 #include "MexicoCli.h"
 
 #include "timetablefile/LocalFiles.h"
+#ifdef _WIN32
+#include "WindowsConsole.h"
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,9 +85,15 @@ int run(int argc, char* argv[])
     removeTemporariesOnAnyStop();
     // The window reads and writes hours with the user's decimal separator; so does this.
     std::setlocale(LC_NUMERIC, ""); // the one category it reads: loading the others costs time
-    const std::string separator = std::localeconv()->decimal_point;
-    std::ios::sync_with_stdio(false);
-#ifndef _WIN32
+    std::string separator = std::localeconv()->decimal_point;
+    std::ios::sync_with_stdio(false); // before the streams' buffers are chosen: it replaces them
+    std::vector<std::string> arguments(argv, argv + argc);
+#ifdef _WIN32
+    cli::windows::removeTemporariesOnConsoleStop();
+    cli::windows::useStandardStreamsAsOnLinux();
+    arguments = cli::windows::commandLineArguments();
+    separator = cli::windows::userDecimalSeparator();
+#else
     // A closed standard input or output stays closed for the streams: read, it is
     // file_unreadable; written, write_failed. Results sent to -o need neither.
     static ClosedStream closedStream;
@@ -101,7 +110,7 @@ int run(int argc, char* argv[])
     const bool inputHoldsData = fstat(0, &input) == 0 && (S_ISFIFO(input.st_mode) || S_ISREG(input.st_mode));
 
     const int status =
-        runMexicoCli(std::vector<std::string>(argv, argv + argc), separator, std::cin, std::cout, std::cerr, toPipe,
+        runMexicoCli(arguments, separator, std::cin, std::cout, std::cerr, toPipe,
                      inputHoldsData);
 #ifndef _WIN32
     // The last data reach the file only when it is closed (on some file systems, only then does

@@ -11,7 +11,7 @@ packages=(
   libcli11-dev                   # CLI11: the command line's options and help
   nlohmann-json3-dev             # nlohmann-json: the command line's JSON and JSON Lines
   libutfcpp-dev                  # utfcpp (headers only): checking timetable files' UTF-8 and decoding UTF-16
-  locales                        # a German locale for the tests of the decimal comma
+  locales                        # German and Russian locales for the tests of the decimal comma and of Wine
   hyperfine time                 # timing whole processes and their memory in the benchmark scripts
   libgtest-dev libgmock-dev      # GoogleTest: the tests
   libbenchmark-dev               # Google Benchmark: the benchmarks
@@ -43,12 +43,16 @@ if ((${#missing[@]})); then
 fi
 
 # The command line reads the decimal separator from the C library's locale; its tests run it
-# under de_DE.UTF-8, which a fresh machine may not have generated yet.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+# under de_DE.UTF-8, and the Windows check runs Wine under ru_RU.UTF-8 for the Russian code page
+# (Wine reads file names typed in UTF-8 only under a locale the machine has). A fresh machine may
+# not have generated them yet.
+for locale in de_DE ru_RU; do
+  if ! locale -a 2>/dev/null | grep -qi "^$locale\.utf-\?8$"; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  fi
+done
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"

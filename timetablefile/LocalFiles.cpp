@@ -27,8 +27,6 @@ namespace {
 #ifdef _WIN32
 constexpr int ReadFlags = O_RDONLY | O_BINARY;
 constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
-int openPath(const std::filesystem::path& path, int flags, int mode = 0) { return _wopen(path.c_str(), flags, mode); }
-
 // A Windows error as the errno value whose text says the same.
 int errnoOf(DWORD error)
 {
@@ -36,10 +34,11 @@ int errnoOf(DWORD error)
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
         return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
+    case ERROR_SHARING_VIOLATION: // another program holds the file open and shares it with no one
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
+        return EBUSY;
+    case ERROR_ACCESS_DENIED:
         return EACCES;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -54,6 +53,16 @@ int errnoOf(DWORD error)
     }
 }
 
+// The C runtime tells a file held by another program as EACCES, like a missing permission; the
+// system's own error tells them apart.
+int openPath(const std::filesystem::path& path, int flags, int mode = 0)
+{
+    const int fd = _wopen(path.c_str(), flags, mode);
+    if (fd < 0 && errno == EACCES && errnoOf(static_cast<DWORD>(_doserrno)) == EBUSY)
+        errno = EBUSY;
+    return fd;
+}
+
 // The file's data through the system's cache onto the disk, before it replaces the old one.
 int syncFile(int fd)
 {
@@ -63,16 +72,41 @@ int syncFile(int fd)
     return -1;
 }
 
+// Whether another program holds `path` open and does not share its deletion, which keeps it from
+// being replaced; opening it for deletion tells that apart from a missing permission.
+bool heldByAnotherProgram(const std::filesystem::path& path)
+{
+    const HANDLE probe = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(probe);
+    return false;
+}
+
 // Puts the whole new file in the old one's place: ReplaceFileW keeps the old file's attributes
 // and security; where it cannot be used (no old file, another file system), MoveFileExW replaces
 // it and returns only once the move is on the disk. Returns an errno value, or 0.
 int replaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target)
 {
-    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    // Wine's ReplaceFileW refuses relative names (ERROR_DIRECTORY); Windows takes both.
+    std::error_code failed;
+    std::filesystem::path replaced = std::filesystem::absolute(target, failed);
+    if (failed)
+        replaced = target;
+    if (ReplaceFileW(replaced.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         return 0;
-    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(temporary.c_str(), replaced.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
-    return errnoOf(GetLastError());
+    const DWORD error = GetLastError();
+    return heldByAnotherProgram(replaced) ? EBUSY : errnoOf(error);
+}
+
+// Windows drops a trailing dot or space from a file's name, so "e.json." would replace "e.json".
+bool endsInDroppedCharacter(const std::filesystem::path& path)
+{
+    const std::wstring name = path.filename().wstring();
+    return !name.empty() && name != L"." && name != L".." && (name.back() == L'.' || name.back() == L' ');
 }
 #else
 // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
@@ -148,6 +182,8 @@ std::string systemErrorText(int error)
     case EACCES:
     case EPERM:
         return "нет прав доступа";
+    case EBUSY:
+        return "файл занят другой программой";
     case ENOSPC:
         return "на диске нет места";
 #ifdef EDQUOT
@@ -182,6 +218,15 @@ std::string systemErrorText(int error)
     default:
         return "системная ошибка № " + std::to_string(error);
     }
+}
+
+std::filesystem::path utf8Path(std::string_view text)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return std::filesystem::path(text);
+#endif
 }
 
 std::variant<std::string, FileError> readFileBytes(const std::filesystem::path& path, std::size_t limit)
@@ -248,13 +293,14 @@ constexpr std::size_t PendingPathLength = 4096;
 enum SlotState : int { Free, Claimed, Ready };
 struct PendingSlot {
     std::atomic<int> state{Free};
+    std::atomic<int> fd{-1}; // the file's descriptor while it is open: Windows deletes no open file
     PathChar path[PendingPathLength];
 };
 PendingSlot pendingSlots[PendingSlots];
 
-// Lists `temporary` as pending; a path too long for a slot, or a seventeenth file, is not
-// listed (it is still removed in every way but by a signal).
-void listPending(const std::filesystem::path& temporary)
+// Lists `temporary`, open as `fd`, as pending; a path too long for a slot, or a seventeenth
+// file, is not listed (it is still removed in every way but by a signal).
+void listPending(const std::filesystem::path& temporary, int fd)
 {
     const auto& name = temporary.native();
     if (name.size() >= PendingPathLength)
@@ -264,10 +310,22 @@ void listPending(const std::filesystem::path& temporary)
         if (slot.state.compare_exchange_strong(expected, Claimed)) {
             std::copy(name.begin(), name.end(), slot.path);
             slot.path[name.size()] = PathChar{};
+            slot.fd.store(fd);
             slot.state.store(Ready);
             return;
         }
     }
+}
+
+// Takes `temporary`'s descriptor out of its slot, before its owner closes it, so that
+// removePendingTemporaries() never closes a number the system has given to another file.
+void forgetPendingDescriptor(const std::filesystem::path& temporary)
+{
+    for (PendingSlot& slot : pendingSlots)
+        if (slot.state.load() == Ready && temporary.native() == slot.path) {
+            slot.fd.store(-1);
+            return;
+        }
 }
 
 void unlistPending(const std::filesystem::path& temporary)
@@ -497,8 +555,25 @@ std::optional<FileError> writeInPlace(int staged, const std::filesystem::path& t
 void removePendingTemporaries() noexcept
 {
     for (PendingSlot& slot : pendingSlots)
-        if (slot.state.load() == Ready)
+        if (slot.state.load() == Ready) {
+            // The descriptor is pointed at the null device, which closes the file (Windows
+            // deletes no open file) while the writes still under way go nowhere, never into
+            // another file given the same number.
+            if (const int fd = slot.fd.exchange(-1); fd >= 0) {
+#ifdef _WIN32
+                const int nowhere = ::_wopen(L"NUL", O_WRONLY | O_BINARY);
+#else
+                const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+#endif
+                if (nowhere >= 0) {
+                    ::dup2(nowhere, fd);
+                    ::close(nowhere);
+                } else {
+                    ::close(fd);
+                }
+            }
             removePath(slot.path);
+        }
 }
 
 std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& path, WriteChunk write, Staging staging)
@@ -530,6 +605,11 @@ std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& pa
 #endif
     if (std::filesystem::is_directory(target, ignored))
         return FileError{0, "это папка, а не файл", FileError::Folder};
+#ifdef _WIN32
+    if (endsInDroppedCharacter(target))
+        return FileError{0, "Windows отбрасывает точку или пробел в конце имени, и файл получил бы другое имя",
+                         FileError::WriteFailed};
+#endif
 
 #if defined(O_TMPFILE) && !defined(_WIN32)
     // An unnamed file in the target's folder, given a name only when it is whole. File systems
@@ -550,7 +630,7 @@ std::variant<NewFile, FileError> NewFile::create(const std::filesystem::path& pa
         std::filesystem::path temporary = temporaryNameFor(target, random);
         const int fd = openPath(temporary, CreateFlags, newFileMode(target));
         if (fd >= 0) {
-            listPending(temporary);
+            listPending(temporary, fd);
             return NewFile(std::move(target), std::move(temporary), fd, std::move(writer), false);
         }
 #ifndef _WIN32
@@ -579,8 +659,10 @@ NewFile::NewFile(NewFile&& other) noexcept
 
 NewFile::~NewFile()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        forgetPendingDescriptor(temporary_);
         ::close(fd_);
+    }
     if (!committed_ && !temporary_.empty()) {
         unlistPending(temporary_);
         std::error_code ignored;
@@ -619,7 +701,7 @@ std::optional<FileError> NewFile::nameUnnamed()
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path temporary = temporaryNameFor(target_, random);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            listPending(temporary);
+            listPending(temporary, fd_);
             temporary_ = std::move(temporary);
             unnamed_ = false;
             return std::nullopt;
@@ -638,11 +720,12 @@ std::optional<FileError> NewFile::nameUnnamed()
                 return fail(errno);
             continue;
         }
-        listPending(temporary);
+        listPending(temporary, fd);
         int error = copyBytes(fd_, fd, write_);
         if (error == 0 && syncFile(fd) != 0)
             error = errno;
         if (error != 0) {
+            forgetPendingDescriptor(temporary);
             ::close(fd);
             ::unlink(temporary.c_str());
             unlistPending(temporary);
@@ -685,6 +768,7 @@ std::optional<FileError> NewFile::commit()
             fault_ = fault;
             return fault_;
         }
+        forgetPendingDescriptor(temporary_);
         ::close(std::exchange(fd_, -1));
         unlistPending(temporary_);
         std::error_code ignored;
@@ -693,6 +777,7 @@ std::optional<FileError> NewFile::commit()
         return std::nullopt;
     }
 #endif
+    forgetPendingDescriptor(temporary_);
     const int closing = std::exchange(fd_, -1);
     if (::close(closing) != 0)
         return fail(errno);

@@ -56,7 +56,8 @@ enum class Staging {
 // When `path` exists and is neither a regular file nor a folder (a device such as /dev/null, a
 // named pipe, a socket; on Windows a device name such as NUL or CON), there is nothing to
 // replace: the bytes are written to it directly, and its write errors are still returned. A
-// folder is refused. For output whose length is not known beforehand.
+// folder is refused, and on Windows so is a name ending in a dot or a space, which Windows would
+// save under another name. For output whose length is not known beforehand.
 class NewFile {
 public:
     // Opens the new file beside `path` (or `path` itself when it is a device or a pipe, which
@@ -92,9 +93,11 @@ private:
     bool unnamed_ = false;
 };
 
-// Removes every named file a NewFile has open and not yet committed. Safe to call from a signal
-// handler (it only calls unlink()), so that a program interrupted by a signal leaves none of
-// them behind. O(number of files open).
+// Removes every named file a NewFile has open and not yet committed, closing it first (Windows
+// deletes no open file): its descriptor then names the null device, so the NewFile's later
+// writes go nowhere. Safe to call from a signal handler or a console control handler (it only
+// calls open(), dup2(), close() and unlink()), so that a program interrupted by a signal or
+// Ctrl+C leaves none of them behind. O(number of files open).
 void removePendingTemporaries() noexcept;
 
 // Saves `bytes` as the file `path`, whole or not at all, as NewFile does: they are written to a new file in the
@@ -105,6 +108,10 @@ void removePendingTemporaries() noexcept;
 // it points to is replaced. `write` defaults to the system's write(). O(size of bytes).
 std::optional<FileError> saveWhole(const std::filesystem::path& path, std::string_view bytes,
                                    const WriteChunk& write = {});
+
+// The path named by UTF-8 `text`, such as a command-line argument: on Windows carried as UTF-16
+// whatever the code page, elsewhere the bytes as they are. O(length).
+std::filesystem::path utf8Path(std::string_view text);
 
 // What a system error number means, in Russian, for a message such as "Не удалось сохранить
 // «x»: на диске нет места". Numbers it does not know are named by number.
