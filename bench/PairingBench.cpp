@@ -15,9 +15,13 @@
 #include "LiteralSearch.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -117,16 +121,38 @@ const std::map<std::string, Family>& families()
     return built;
 }
 
+// The CPU time this thread has used, as a std::chrono clock.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
+
 // Batches of JSON lines through the command line's batch runner, from reading a line to writing
-// its result object: 256 distinct fifteen-flight timetables as a scheduler would write them.
-void batchLines(benchmark::State& state)
+// its result object (every key, or only those a script asks for with --fields): 256 distinct
+// fifteen-flight timetables as a scheduler would write them. Taking turns batch by batch with one
+// solve of each line's matrix, both timed in this thread's CPU time, so that the other programs
+// of a shared machine count for neither; counters give both per line and their ratio, the
+// solves of CPU a line costs.
+void batchLines(benchmark::State& state, cli::ResultFields fields)
 {
     std::mt19937 random(1515);
     std::string input;
     int searched = 0;
+    Family matrices;
     for (int line = 0; line < BatchSize; ++line) {
         const Timetable t = realisticTimetable(MaxFlights, random);
         const auto layovers = buildLayoverMatrices(t);
+        matrices.emplace_back();
+        combineWaits(*layovers, MaxFlights, matrices.back());
         searched += layovers->WaitInMexico[0][1] <= layovers->WaitInAcapulco[0][1];
         const auto hours = [](const auto& minutes) {
             std::string cells;
@@ -142,14 +168,70 @@ void batchLines(benchmark::State& state)
         std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
     } discard;
     std::ostream out(&discard);
+    using Clock = ThreadCpuClock;
+    Clock::duration batching{};
+    Clock::duration solving{};
     for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const WaitTable& matrix : matrices)
+            benchmark::DoNotOptimize(solveAssignment(matrix, MaxFlights).total);
+        const auto solved = Clock::now();
         std::istringstream in(input);
-        benchmark::DoNotOptimize(cli::runBatch(in, out, ".", {}));
+        benchmark::DoNotOptimize(cli::runBatch(in, out, ".", {false, 1, fields}));
+        const auto batched = Clock::now();
+        solving += solved - start;
+        batching += batched - solved;
+        state.SetIterationTime(std::chrono::duration<double>(batched - solved).count());
     }
     state.SetItemsProcessed(state.iterations() * BatchSize);
+    const double lines = static_cast<double>(state.iterations() * BatchSize);
+    state.counters["line_us"] = std::chrono::duration<double, std::micro>(batching).count() / lines;
+    state.counters["solve_us"] = std::chrono::duration<double, std::micro>(solving).count() / lines;
+    state.counters["solves_per_line"] = std::chrono::duration<double>(batching) / std::chrono::duration<double>(solving);
     state.counters["search_path_share"] = static_cast<double>(searched) / BatchSize;
 }
-BENCHMARK(batchLines)->Name("BatchLines15")->Unit(benchmark::kMillisecond);
+
+// One solve of each matrix of a batch file's lines (MEXICO_BENCH_LINES, such as the million lines
+// of bench/cli_process.sh): the floor of a batch over the same timetables. The matrices are built
+// untimed, 256 at a time; only their solves are timed.
+void solveLines(benchmark::State& state, const std::string& path)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration solving{};
+    std::int64_t solved = 0;
+    for (auto _ : state) {
+        const Clock::duration before = solving;
+        std::ifstream lines(path);
+        std::vector<WaitTable> matrices;
+        RunState run;
+        const auto solveAll = [&] {
+            const auto start = Clock::now();
+            for (const WaitTable& matrix : matrices)
+                benchmark::DoNotOptimize(solveAssignment(matrix, MaxFlights).total);
+            solving += Clock::now() - start;
+            solved += static_cast<std::int64_t>(matrices.size());
+            matrices.clear();
+        };
+        for (std::string text; std::getline(lines, text);) {
+            const nlohmann::json line = nlohmann::json::parse(text);
+            TimetableRow ma{}, am{};
+            for (int i = 0; i < MaxFlights; ++i) {
+                ma[i] = line["ma"][i].get<std::string>();
+                am[i] = line["am"][i].get<std::string>();
+            }
+            if (std::holds_alternative<RunSummary>(computeRun(run, MaxFlights, ma, am, ".")))
+                matrices.push_back(run.WaitMatrix);
+            if (matrices.size() == BatchSize)
+                solveAll();
+        }
+        solveAll();
+        state.SetIterationTime(std::chrono::duration<double>(solving - before).count());
+    }
+    const double seconds = std::chrono::duration<double>(solving).count();
+    state.counters["solves_per_s"] = static_cast<double>(solved) / seconds;
+    state.counters["solve_us"] = seconds * 1e6 / static_cast<double>(solved);
+    state.counters["matrices"] = static_cast<double>(solved) / static_cast<double>(state.iterations());
+}
 
 // The search and its floor, one solve, over the same batch, taking turns batch by batch so that
 // both meet the same load on a shared machine. The reported time is the search's per batch;
@@ -234,6 +316,18 @@ BENCHMARK(startRunBatch)->Name("StartRun15")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    benchmark::RegisterBenchmark("BatchLines15", batchLines, cli::ResultFields{})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BatchLines15/bestTotal", batchLines,
+                                 std::get<cli::ResultFields>(cli::ResultFields::parse("bestTotal")))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    if (const char* path = std::getenv("MEXICO_BENCH_LINES"))
+        benchmark::RegisterBenchmark("SolveLines15", solveLines, std::string(path))
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     for (const auto& [name, family] : families())
         benchmark::RegisterBenchmark(("SearchVsSolve15/" + name).c_str(), searchAgainstSolve, family)
             ->UseManualTime()
