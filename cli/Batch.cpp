@@ -359,7 +359,8 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
         appendErrorJson(out, reader.code, reader.why, answering);
         return false;
     }
-    const RunOutcome outcome = computeRun(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_);
+    const RunOutcome outcome = computeRun(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_,
+                                          fields_.has(ResultKey::SmallestTotal));
     if (const auto* summary = std::get_if<RunSummary>(&outcome)) {
         appendResultJson(out, state_, *summary, cells_, answering, fields_);
         return true;

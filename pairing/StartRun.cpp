@@ -71,7 +71,7 @@ std::optional<std::int32_t> StrToInt(const std::string& text)
 }
 
 RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, const TimetableRow& am,
-                      std::string_view decimalSeparator)
+                      std::string_view decimalSeparator, bool wantSmallestTotal)
 {
     assert(flightCount >= MinFlights && flightCount <= MaxFlights);
     state.FlightCount = flightCount;
@@ -97,7 +97,8 @@ RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, 
             total += static_cast<std::uint32_t>(state.WaitMatrix[i][i]);
         }
         state.BestTotal = total;
-        smallestTotal = static_cast<std::uint32_t>(solveAssignment(state.WaitMatrix, flightCount).total);
+        if (wantSmallestTotal)
+            smallestTotal = static_cast<std::uint32_t>(solveAssignment(state.WaitMatrix, flightCount).total);
     } else {
         const SearchResult best = search(flightCount, state.WaitMatrix);
         state.BestTotal = best.BestTotal;

@@ -90,10 +90,12 @@ using RunOutcome = std::variant<RunSummary, InvalidTimetable, InvalidCount>;
 // blanks before numbers), sets state.FlightCount and resets state.BestTotal to
 // InitialBestTotal, builds the matrices into state.WaitMatrix and chooses the pairing into
 // state.BestTotal and state.BestPairing. An invalid timetable leaves WaitMatrix and BestPairing
-// as they were and gives the first offending cell. Never gives InvalidCount.
+// as they were and gives the first offending cell. Never gives InvalidCount. Where the row-0
+// test takes the diagonal, the smallest total costs a solve of its own: with `smallestTotal`
+// false it is not worked out, and the summary's smallestTotal is 0.
 // Precondition: flightCount is 2..15. Cost: O(n^3) for the pairing plus the cells' conversion.
 RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, const TimetableRow& am,
-                      std::string_view decimalSeparator);
+                      std::string_view decimalSeparator, bool smallestTotal = true);
 
 // The Start run: reads the count and the timetable, builds the waiting-time matrices, chooses
 // the pairing and writes it into the result grids and the total. A count that is not an
