@@ -1,10 +1,13 @@
 // The rules both windows share, without a display: undo's history, when results are out of date,
 // how pasted text lands in the timetables, and how the flight count is corrected.
 
+#include "windowlogic/CellText.h"
 #include "windowlogic/EditHistory.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/PastedText.h"
 #include "windowlogic/ResultsFreshness.h"
+
+#include "pairing/Hours.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,9 @@ TEST(PastedText, WhatDoesNotFitIsCutAndNamed)
         {std::string(23, '\n') + "\t", 0, 2, 22, 0, "Вставлено не всё: не поместились 22 строки сверх двух"},
         {std::string(112, '\n') + "\t", 0, 2, 111, 0, "Вставлено не всё: не поместились 111 строк сверх двух"},
         {std::string(115, '\n') + "\t", 0, 2, 114, 0, "Вставлено не всё: не поместились 114 строк сверх двух"},
+        {std::string(65, '7') + " 8", 0, 1, 0, 0, "Вставлено не всё: обрезано до 64 знаков: 1 значение"},
+        {std::string(65, '7') + " 8 " + std::string(99, 'x'), 13, 1, 0, 1,
+         "Вставлено не всё: не поместились 1 значение за последним рейсом; обрезано до 64 знаков: 1 значение"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard);
@@ -163,6 +169,79 @@ TEST(PastedText, WhatDoesNotFitIsCutAndNamed)
     const windowlogic::PastePlan huge = windowlogic::planPaste(windowlogic::pastedRows(std::string(1 << 20, '7') + " 8"), 0, 15);
     ASSERT_EQ(huge.rows.size(), 1U);
     EXPECT_EQ(huge.rows[0].size(), 2U);
+    // Its first value is cut to what a cell holds.
+    EXPECT_EQ(huge.rows[0][0], std::string(63, '7') + "…");
+    EXPECT_EQ(huge.valuesCut, 1);
+}
+
+TEST(CellText, ACellHoldsAtMostSixtyFourCodePointsAndACutOneIsNoNumber)
+{
+    const std::string ya = "я"; // two bytes, one code point
+    const auto times = [](const std::string& text, int count) {
+        std::string repeated;
+        for (int i = 0; i < count; ++i)
+            repeated += text;
+        return repeated;
+    };
+    const struct {
+        std::string text;
+        std::string held;
+    } cases[] = {
+        {"", ""},
+        {"7.5", "7.5"},
+        {std::string(64, '7'), std::string(64, '7')},
+        {std::string(65, '7'), std::string(63, '7') + "…"},
+        {times(ya, 64), times(ya, 64)},
+        {times(ya, 65), times(ya, 63) + "…"},
+        {times("😀", 70), times("😀", 63) + "…"}, // four bytes each
+        {"5" + std::string(99, ' '), "5" + std::string(62, ' ') + "…"}, // not a number once cut either
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool cut = true;
+        const std::string held = windowlogic::cellText(c.text, &cut);
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(cut, held != c.text);
+        if (cut)
+            EXPECT_FALSE(pairing::isHoursText(held, "."));
+    }
+
+    // What an editor leaves: nothing is the blank cell, anything else stays as typed.
+    EXPECT_EQ(windowlogic::editedCell(""), pairing::BlankCell);
+    EXPECT_EQ(windowlogic::editedCell(" 7 "), " 7 ");
+
+    // An opened timetable's cells, cut and counted; the count and the rules untouched.
+    TypedTimetable typed = timetable(std::string(70, '2'), std::string(65, '6'));
+    typed.am[14] = times(ya, 100);
+    typed.pinnedPairs = {std::string(100, 'p')};
+    const TypedTimetable before = typed;
+    EXPECT_EQ(windowlogic::cutCells(typed), 2);
+    EXPECT_EQ(typed.ma[0], std::string(63, '6') + "…");
+    EXPECT_EQ(typed.am[14], times(ya, 63) + "…");
+    EXPECT_EQ(typed.count, before.count);
+    EXPECT_EQ(typed.pinnedPairs, before.pinnedPairs);
+    EXPECT_EQ(windowlogic::cutCellsText(2), "Длинные ячейки обрезаны до 64 знаков: 2 ячейки");
+    EXPECT_EQ(windowlogic::cutCellsText(0), "");
+}
+
+TEST(CellText, RulesAWindowKeepsWithoutShowingThemAreNamedAndCounted)
+{
+    const struct {
+        std::vector<std::string> pinned, forbidden;
+        std::string said;
+    } cases[] = {
+        {{}, {}, ""},
+        {{"am1-ma3"}, {"am2-ma2", "am4-ma1"},
+         "В файле есть правила планировщика (1 закреплённая пара, 2 запрещённые пары): окно их сохраняет, но не показывает"},
+        {{}, {"a", "b", "c", "d", "e"},
+         "В файле есть правила планировщика (5 запрещённых пар): окно их сохраняет, но не показывает"},
+    };
+    for (const auto& c : cases) {
+        TypedTimetable typed = TypedTimetable::blank();
+        typed.pinnedPairs = c.pinned;
+        typed.forbiddenPairs = c.forbidden;
+        EXPECT_EQ(windowlogic::keptRulesText(typed), c.said);
+    }
 }
 
 TEST(FlightCount, ACountOutsideTwoToFifteenIsHeldToItAndSaid)

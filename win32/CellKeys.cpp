@@ -9,10 +9,11 @@ namespace {
 
 constexpr UINT_PTR CellKeysId = 1;
 
-// A cell's state while it has the focus: whether F2 or typing began an edit, and the text the
-// edit began with, for Escape.
+// A cell's state while it has the focus: whether F2, typing or a second click began an edit,
+// whether it was clicked since it took the focus, and the text the edit began with, for Escape.
 struct CellEdit {
     bool editing = false;
+    bool clicked = false;
     std::wstring before;
 };
 
@@ -39,8 +40,28 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
              reinterpret_cast<const MSG*>(lParam)->wParam == VK_ESCAPE))
             return DLGC_WANTMESSAGE | DefSubclassProc(cell, message, wParam, lParam);
         break;
+    case WM_LBUTTONDOWN:
+        // A first click selects the cell's text, whether or not the cell had the focus; a
+        // second places the caret and edits in place, as in a spreadsheet.
+        if (!edit->editing && !edit->clicked) {
+            if (GetFocus() != cell)
+                SetFocus(cell);
+            SendMessageW(cell, EM_SETSEL, 0, -1);
+            edit->clicked = true;
+            return 0;
+        }
+        edit->editing = true;
+        break;
+    case WM_LBUTTONDBLCLK:
+        // Two quick clicks place the caret too, rather than select a word.
+        if (!edit->editing) {
+            edit->editing = true;
+            return DefSubclassProc(cell, WM_LBUTTONDOWN, wParam, lParam);
+        }
+        break;
     case WM_SETFOCUS:
         edit->editing = false;
+        edit->clicked = false;
         edit->before = textOf(cell);
         SendMessageW(cell, EM_SETSEL, 0, -1);
         break;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The keys of a timetable cell, as in a spreadsheet: a cell reached by Tab or an arrow shows its
-// text selected, and typing replaces it; F2 edits it in place, where the arrows move the caret.
+// text selected, and typing replaces it; so does one clicked once, focused or not. F2 or a second
+// click edits it in place, where the arrows move the caret.
 // Otherwise Left and Right go to the cell before or after. Enter or Tab commits an edit, and
 // Escape puts back the text the edit began with. A cell wider than its column shows the start
 // of its text once left. Paste in any form (Ctrl+V, Shift+Insert, the

@@ -9,6 +9,7 @@
 #include "pairing/ResultDisplay.h"
 #include "timetablefile/TimetableFile.h"
 #include "windowlogic/FlightCount.h"
+#include "windowlogic/CellText.h"
 #include "windowlogic/PastedText.h"
 #include "windowlogic/WindowTexts.h"
 
@@ -46,6 +47,9 @@ constexpr TForm1::Place LabeledEditLabelPlace{496, 268 - 3 - 13, 145, 13};
 constexpr TForm1::Place LabeledEditPlace{496, 268, 145, 21};
 
 const wchar_t* const WindowClass = L"TForm1";
+// Sizable and maximisable; its smallest size is the one it opens at.
+constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD WindowExtendedStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 
 void showErrorReport(HWND owner, const std::string& what)
 {
@@ -129,15 +133,13 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
 
     // Made at 96 DPI, then sized for the monitor it lands on.
     // WS_EX_ACCEPTFILES: files dropped on the window arrive as WM_DROPFILES.
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, WindowClass, L"Расписание",
-                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 257, 96,
-                              MinimumWidth, MinimumHeight, nullptr, MainMenu1, instance, this);
+    window_ = CreateWindowExW(WindowExtendedStyle, WindowClass, L"Расписание", WindowStyle, 257, 96, MinimumWidth,
+                              MinimumHeight, nullptr, MainMenu1, instance, this);
     if (!window_)
         return nullptr;
     dpi_ = GetDpiForWindow(window_);
     RECT frame{0, 0, MulDiv(ClientWidth, static_cast<int>(dpi_), 96), MulDiv(ClientHeight, static_cast<int>(dpi_), 96)};
-    AdjustWindowRectExForDpi(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, TRUE,
-                             WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, dpi_);
+    AdjustWindowRectExForDpi(&frame, WindowStyle, TRUE, WindowExtendedStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     makeFonts();
     createControls();
@@ -153,7 +155,13 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
     freshness_ = windowlogic::ResultsFreshness(history_.recorded());
     files_.emplace(win32::TimetableFiles::Window{
         window_, &history_, [this] { record(windowlogic::EditStep); },
-        [this](const pairing::TypedTimetable& typed) { asOneStep(windowlogic::OpenStep, [&] { enterTimetable(typed); }); },
+        [this](pairing::TypedTimetable typed) {
+            // A cell holds no more than a window cell can; what was cut is said.
+            const int cut = windowlogic::cutCells(typed);
+            asOneStep(windowlogic::OpenStep, [&] { enterTimetable(typed); });
+            if (cut > 0)
+                say(windowlogic::cutCellsText(cut) + (saidRules_.empty() ? "" : ". " + saidRules_));
+        },
         [this] { return decimalSeparator(); },
         [this]() -> std::optional<std::string> {
             if (!results_)
@@ -196,13 +204,16 @@ void TForm1::createControls()
             const int left = 16 + col * (TimetableColumnWidth + 1);
             grid->headers[static_cast<std::size_t>(col)] =
                 control(L"STATIC", L"", SS_LEFT | WS_BORDER, {left, top, TimetableColumnWidth + 1, TimetableRowHeight + 1});
-            const HWND cell = control(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+            // The row is one stop of the tab order, at its first cell until another is visited.
+            const HWND cell = control(L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | (col == 0 ? WS_TABSTOP : 0),
                                       {left, top + TimetableRowHeight, TimetableColumnWidth + 1, TimetableRowHeight + 1},
                                       cellId++);
             grid->cells[static_cast<std::size_t>(col)] = cell;
+            // Typed text stops at what a cell holds (in UTF-16 units, so never more code points).
+            SendMessageW(cell, EM_SETLIMITTEXT, windowlogic::MaxCellCodePoints, 0);
             win32::attachCellKeys(cell);
         }
-    BtnStart = control(L"BUTTON", L"Start", BS_PUSHBUTTON | WS_TABSTOP, BtnStartPlace, BtnStartId);
+    BtnStart = control(L"BUTTON", L"&Start", BS_PUSHBUTTON | WS_TABSTOP, BtnStartPlace, BtnStartId);
     GridTW = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
                                          GridTWPlace, 0, WS_EX_CLIENTEDGE),
                                  pairing::MatrixGridSize, pairing::MatrixGridSize, scaled(MatrixColumnWidth));
@@ -285,9 +296,31 @@ void TForm1::layOut()
     for (int col = 0; col < GridRez.colCount(); ++col)
         SendMessageW(GridRez.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(PairsColumnWidth));
     SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SendMessageW(statusBar_, WM_SIZE, 0, 0);
+    fitToClient();
     scaleResultTips();
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::fitToClient()
+{
+    SendMessageW(statusBar_, WM_SIZE, 0, 0); // along the bottom edge, at the window's width
+    InvalidateRect(statusBar_, nullptr, TRUE);
+    if (!GridTW.handle())
+        return;
+    RECT client{}, bar{};
+    GetClientRect(window_, &client);
+    GetWindowRect(statusBar_, &bar);
+    const int wider = std::max<int>(0, client.right - scaled(ClientWidth));
+    const int taller = std::max<int>(0, client.bottom - (bar.bottom - bar.top) - scaled(ClientHeight));
+    // As the Linux window: the matrix takes the room; the pairs and the total keep to its right.
+    const auto place = [&](HWND control, Place at, int right, int grow, int down, UINT flags = 0) {
+        SetWindowPos(control, nullptr, scaled(at.left) + right, scaled(at.top), scaled(at.width) + grow,
+                     scaled(at.height) + down, SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    };
+    place(GridTW.handle(), GridTWPlace, 0, wider, taller);
+    place(GridRez.handle(), GridRezPlace, wider, 0, taller);
+    place(LabeledEdit, LabeledEditPlace, wider, 0, 0);
+    place(LabeledEditLabel, LabeledEditLabelPlace, wider, 0, 0, SWP_NOSIZE); // its size fits its caption
 }
 
 std::string TForm1::decimalSeparator() const
@@ -306,13 +339,20 @@ void TForm1::FormCreate()
 
 void TForm1::LoadClick()
 {
-    asOneStep(windowlogic::DefaultStep,
-              [this] { pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator()); });
+    asOneStep(windowlogic::DefaultStep, [this] {
+        pinnedPairs_.clear(); // the rules name pairs of the timetable replaced
+        forbiddenPairs_.clear();
+        pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator());
+    });
 }
 
 void TForm1::ResetClick()
 {
-    asOneStep(windowlogic::ResetStep, [this] { FormCreate(); });
+    asOneStep(windowlogic::ResetStep, [this] {
+        pinnedPairs_.clear();
+        forbiddenPairs_.clear();
+        FormCreate();
+    });
 }
 
 void TForm1::ExitClick()
@@ -328,12 +368,29 @@ void TForm1::closeAsked()
 
 pairing::TypedTimetable TForm1::typedTimetable() const
 {
-    return pairing::typedTimetable(count_, GridMA, GridAM);
+    pairing::TypedTimetable typed = pairing::typedTimetable(count_, GridMA, GridAM);
+    typed.pinnedPairs = pinnedPairs_;
+    typed.forbiddenPairs = forbiddenPairs_;
+    return typed;
 }
 
 void TForm1::enterTimetable(const pairing::TypedTimetable& typed)
 {
     pairing::enterTimetable(typed, count_, GridMA, GridAM);
+    pinnedPairs_ = typed.pinnedPairs;
+    forbiddenPairs_ = typed.forbiddenPairs;
+}
+
+void TForm1::sayKeptRules()
+{
+    const std::string rules = windowlogic::keptRulesText(history_.recorded());
+    if (rules == saidRules_)
+        return;
+    if (!rules.empty())
+        say(rules);
+    else if (win32::controlText(statusBar_) == saidRules_)
+        say({});
+    saidRules_ = rules;
 }
 
 void TForm1::record(const char* what)
@@ -379,6 +436,7 @@ void TForm1::recordedChanged()
     EnableMenuItem(menu_, UndoId, MF_BYCOMMAND | (history_.canUndo() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu_, RedoId, MF_BYCOMMAND | (history_.canRedo() ? MF_ENABLED : MF_GRAYED));
     files_->updateTitle();
+    sayKeptRules();
 }
 
 void TForm1::setResultsStale(bool stale)
@@ -420,6 +478,9 @@ void TForm1::cellNotified(int id, WORD code)
     win32::TimetableRowGrid& grid = index < win32::TimetableRowGrid::Columns ? GridMA : GridAM;
     const int col = index % win32::TimetableRowGrid::Columns;
     switch (code) {
+    case EN_SETFOCUS:
+        makeTabStop(grid, grid.cells[static_cast<std::size_t>(col)]);
+        break;
     case EN_KILLFOCUS:
     case win32::CellCommitted:
         record(windowlogic::EditStep);
@@ -435,6 +496,14 @@ void TForm1::cellNotified(int id, WORD code)
         if (col + 1 < win32::TimetableRowGrid::Columns)
             SetFocus(grid.cells[static_cast<std::size_t>(col + 1)]);
         break;
+    }
+}
+
+void TForm1::makeTabStop(const win32::TimetableRowGrid& grid, HWND cell)
+{
+    for (HWND other : grid.cells) {
+        const LONG_PTR style = GetWindowLongPtrW(other, GWL_STYLE);
+        SetWindowLongPtrW(other, GWL_STYLE, other == cell ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
     }
 }
 
@@ -668,8 +737,21 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         closeAsked();
         return 0;
     case WM_SIZE:
-        SendMessageW(statusBar_, WM_SIZE, 0, 0); // the status bar keeps to the bottom edge
+        fitToClient();
         return 0;
+    case WM_ACTIVATE:
+        // The focus leaves with the window (for a dialog, another program) and comes back to the
+        // same control, as in a dialog box.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(window_, focus))
+                focused_ = focus;
+            return 0;
+        }
+        if (focused_ && IsWindow(focused_) && !IsIconic(window_)) {
+            SetFocus(focused_);
+            return 0;
+        }
+        break;
     case WM_CTLCOLORSTATIC:
         // Captions on the window's silver; the read-only total stays white like the grids.
         if (reinterpret_cast<HWND>(lParam) != LabeledEdit) {

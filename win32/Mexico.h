@@ -82,6 +82,9 @@ private:
     void fitCaptions();
     // Places every control again for a new DPI and gives it the font at that size.
     void layOut();
+    // Gives the results (matrix, pairs) the room the client area has beyond its smallest size,
+    // moves the total beside them, and stretches the status bar along the bottom edge.
+    void fitToClient();
     HWND control(const wchar_t* kind, const wchar_t* text, DWORD style, Place place, int id = 0, DWORD extendedStyle = 0);
     int scaled(int pixels) const;
     // The count as the run must see it, by the shared rule; a correction's note is kept in
@@ -111,6 +114,11 @@ private:
     void setResultsStale(bool stale);
     // Pastes the clipboard into timetable `grid` from column `col` by the timetables' rule.
     void pasteInto(win32::TimetableRowGrid& grid, int col);
+    // Makes `cell` the one of its row that Tab reaches: a row is one stop of the tab order, and
+    // the arrows move inside it.
+    void makeTabStop(const win32::TimetableRowGrid& grid, HWND cell);
+    // Says the planner's rules the window keeps without showing them, when they change.
+    void sayKeptRules();
     // A timetable cell's own notifications (commit, paste, moves), for cell `id`.
     void cellNotified(int id, WORD code);
     // Copies a whole result grid with its headers as tab-separated text.
@@ -160,6 +168,12 @@ private:
     bool resultsStale_ = false;
     std::string countNote_; // the count's last correction, until a run has said it
     bool writing_ = false; // the window's own changes to the cells are not edits then
+    // The planner's rules of the file opened: saved back, taken back by undo, dropped by Default
+    // and Reset, though this window does not show them.
+    std::vector<std::string> pinnedPairs_;
+    std::vector<std::string> forbiddenPairs_;
+    std::string saidRules_;       // the rules' text the status bar was last given
+    HWND focused_ = nullptr;      // the control that had the focus when the window was deactivated
     HMENU menu_ = nullptr;
     HACCEL accelerators_ = nullptr;
     std::optional<win32::TimetableFiles> files_;

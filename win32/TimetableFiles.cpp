@@ -179,6 +179,13 @@ void TimetableFiles::exportResultsClick()
 
 bool TimetableFiles::saveWhole(const std::wstring& path, const std::string& bytes)
 {
+    // A read-only file is not replaced, as Windows programs refuse it; the attribute itself is
+    // asked, for a write may succeed anyway (an administrator's, or Wine's as root).
+    if (const DWORD attributes = GetFileAttributesW(path.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        showFileError(windowlogic::saveFailedText(narrow(fileName(path)), windowlogic::ReadOnlyReason, true));
+        return false;
+    }
     std::error_code ignored;
     const bool hadFile = std::filesystem::exists(std::filesystem::path(path), ignored);
     const auto fault = timetablefile::saveWhole(std::filesystem::path(path), bytes);

@@ -20,7 +20,8 @@ class TimetableFiles {
 public:
     // What the commands act on: the window (dialogs' owner and title); its undo history, whose
     // recorded timetable is what is saved; `record` brings it up to date with the cells (an edit
-    // not yet committed); `replace` puts an opened timetable in as one step; the decimal
+    // not yet committed); `replace` puts an opened timetable in as one step (its
+    // cells cut to what a window cell holds); the decimal
     // separator of the cells; and the results as CSV (nothing before a run).
     struct Window {
         HWND window;

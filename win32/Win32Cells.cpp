@@ -1,5 +1,7 @@
 #include "Win32Cells.h"
 
+#include "windowlogic/CellText.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -45,7 +47,9 @@ std::string TimetableRowGrid::cell(int col, int row) const
 {
     if (!contains(col, row))
         return {};
-    return controlText(row == 0 ? headers[static_cast<std::size_t>(col)] : cells[static_cast<std::size_t>(col)]);
+    if (row == 0)
+        return controlText(headers[static_cast<std::size_t>(col)]);
+    return windowlogic::editedCell(controlText(cells[static_cast<std::size_t>(col)]));
 }
 
 void TimetableRowGrid::setCell(int col, int row, std::string_view text)

@@ -34,7 +34,8 @@ private:
     HWND edit_;
 };
 
-// A timetable: row 0 the flights' headers (static texts), row 1 one edit box per flight.
+// A timetable: row 0 the flights' headers (static texts), row 1 one edit box per flight, whose
+// empty text reads as the blank cell.
 class TimetableRowGrid : public pairing::TextGrid {
 public:
     static constexpr int Columns = 15;

@@ -140,6 +140,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createControls();
     statusLine_ = new StatusLine;
     statusBar()->addWidget(statusLine_, 1);
+    connect(files_, &TimetableFiles::said, statusLine_, &StatusLine::say);
     nameControls();
 
     // The client area is the central widget; the menu bar sits above it. The window may grow,

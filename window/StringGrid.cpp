@@ -2,12 +2,15 @@
 
 #include "WrappedToolTip.h"
 
+#include "windowlogic/CellText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -112,6 +115,15 @@ protected:
 class CellEditDelegate : public QStyledItemDelegate {
 public:
     explicit CellEditDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    // Typing stops at what a cell holds (in UTF-16 units, so never more code points).
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(static_cast<int>(windowlogic::MaxCellCodePoints));
+        return editor;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -503,7 +515,7 @@ void StringGrid::paste(const QString& text)
         return;
     if (fillRow(layout_.fixedRows, firstCol, plan.rows.front()))
         emit edited();
-    if (plan.valuesLeftOut > 0)
+    if (plan.valuesLeftOut > 0 || plan.valuesCut > 0)
         emit pasteLeftOut(QString::fromStdString(windowlogic::leftOutText(plan)));
 }
 

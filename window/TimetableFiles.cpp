@@ -3,6 +3,7 @@
 #include "LocalPath.h"
 
 #include "timetablefile/TimetableFile.h"
+#include "windowlogic/CellText.h"
 #include "windowlogic/WindowTexts.h"
 
 #include <QAbstractButton>
@@ -112,10 +113,15 @@ bool TimetableFiles::openFile(const QString& path)
         showFileError(QString::fromStdString(timetablefile::describe(*error, name)));
         return false;
     }
-    // Opening is one step of undo, like any other change to the timetables.
-    window_.history->replace(std::get<pairing::TypedTimetable>(opened), QString::fromUtf8(windowlogic::OpenStep));
+    // Opening is one step of undo, like any other change to the timetables; a cell holds no more
+    // than a window cell can, and what was cut is said.
+    pairing::TypedTimetable typed = std::get<pairing::TypedTimetable>(opened);
+    const int cut = windowlogic::cutCells(typed);
+    window_.history->replace(typed, QString::fromUtf8(windowlogic::OpenStep));
     currentFile_ = QFileInfo(path).absoluteFilePath();
     markSaved();
+    if (cut > 0)
+        emit said(QString::fromStdString(windowlogic::cutCellsText(cut)));
     return true;
 }
 

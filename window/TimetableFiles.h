@@ -56,6 +56,10 @@ public slots:
     void markSaved();
     void updateTitle();
 
+signals:
+    // What the window's status bar should say about a file just opened (cells cut to fit).
+    void said(const QString& text);
+
 private:
     bool saveWhole(const QString& path, const std::string& bytes);
     void showFileError(const QString& text);

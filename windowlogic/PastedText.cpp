@@ -1,5 +1,6 @@
 #include "PastedText.h"
 
+#include "CellText.h"
 #include "WindowTexts.h"
 
 #include "pairing/Cells.h"
@@ -61,7 +62,11 @@ PastePlan planPaste(std::vector<std::vector<std::string>> rows, int firstColumn,
             plan.valuesLeftOut += static_cast<int>(row.size() - room);
             row.resize(room);
         }
-        std::replace(row.begin(), row.end(), std::string(), pairing::BlankCell);
+        for (std::string& value : row) {
+            bool cut = false;
+            value = value.empty() ? pairing::BlankCell : cellText(value, &cut);
+            plan.valuesCut += cut ? 1 : 0;
+        }
     }
     plan.rows = std::move(rows);
     return plan;
@@ -75,7 +80,12 @@ std::string leftOutText(const PastePlan& plan)
     if (plan.valuesLeftOut > 0)
         parts += (parts.empty() ? "" : " и ") + counted(plan.valuesLeftOut, "значение", "значения", "значений") +
                  " за последним рейсом";
-    return parts.empty() ? std::string() : "Вставлено не всё: не поместились " + parts;
+    if (!parts.empty())
+        parts = "не поместились " + parts;
+    if (plan.valuesCut > 0)
+        parts += (parts.empty() ? "" : "; ") + ("обрезано до " + std::to_string(MaxCellCodePoints) + " знаков: ") +
+                 counted(plan.valuesCut, "значение", "значения", "значений");
+    return parts.empty() ? std::string() : "Вставлено не всё: " + parts;
 }
 
 } // namespace windowlogic

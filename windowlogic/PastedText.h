@@ -18,18 +18,21 @@ std::vector<std::vector<std::string>> pastedRows(std::string_view text);
 // Mexico City -> Acapulco row from the first and the Acapulco -> Mexico City row from the
 // second, whichever timetable they were pasted into.
 struct PastePlan {
-    // Each cut to the room from firstColumn on, an empty value as a blank cell.
+    // Each cut to the room from firstColumn on, an empty value as a blank cell, a value longer
+    // than a cell holds cut as cellText() cuts it.
     std::vector<std::vector<std::string>> rows;
     int firstColumn = 0;
     int linesLeftOut = 0;  // lines past the second of a block
     int valuesLeftOut = 0; // values past the last column
+    int valuesCut = 0;     // values cut to MaxCellCodePoints
     bool block() const { return rows.size() == 2; }
 };
 // Precondition: 0 <= firstColumn < columns. O(size of rows).
 PastePlan planPaste(std::vector<std::vector<std::string>> rows, int firstColumn, int columns);
 
 // What a paste left out, for the status bar ("Вставлено не всё: не поместились 1 строка сверх
-// двух и 3 значения за последним рейсом"); empty when it left out nothing.
+// двух и 3 значения за последним рейсом; обрезано до 64 знаков: 1 значение"); empty when it left
+// out nothing.
 std::string leftOutText(const PastePlan& plan);
 
 } // namespace windowlogic

@@ -56,6 +56,9 @@ std::string windowTitle(std::string_view fileName);
 // invite overwriting the timetable.
 std::string resultsFileName(std::string_view timetableStem);
 
+// Why a save may not go ahead: the file has the read-only attribute.
+inline constexpr const char* ReadOnlyReason = "файл только для чтения";
+
 // Why a save failed: "Не удалось сохранить «name»: reason.", and that the old file is untouched
 // when there was one.
 std::string saveFailedText(std::string_view fileName, std::string_view reason, bool hadFile);

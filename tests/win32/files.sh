@@ -7,7 +7,7 @@
 #  - the file named on the command line opens; Reset and its undo, and the saved values are back;
 #  - a cell's keys: Escape, Right, F2, Enter;
 #  - hostile pastes (a megabyte, NULs, right-to-left text, a thousand lines) neither crash nor
-#    hang the window, and land in the cells by the paste rule.
+#    hang the window, and land in the cells by the paste rule (cut to 64 code points a cell).
 # Usage (under xvfb-run): files.sh mexico.exe mexico-cli.exe
 set -euo pipefail
 window_exe="$1"
@@ -44,8 +44,8 @@ am="6 7.5 8 9 10.5 11 12 13 14.5 15 16 17 18.5 19 20"
 printf '%s\r\n%s\r\n' "${ma// /$'\t'}" "${am// /$'\t'}" | xclip -selection clipboard
 open_window '^Расписание$'
 key ctrl+v
-# The count comes after the thirty cells, Start and the matrix; Tab selects its text.
-for _ in $(seq 32); do key Tab; done
+# The count comes after the two timetable rows, Start and the matrix; Tab selects its text.
+key Tab Tab Tab Tab
 key 1 5 shift+Tab shift+Tab Return
 sleep 0.5
 # Ctrl+C in the matrix copies it whole: the Acapulco flights' numbers, then a row per column.
@@ -123,7 +123,7 @@ hostile_paste() { # description expected-first-cell
   [ "$got" = "$2" ] || fail "after $1 the first cell holds «${got:0:40}», not «$2»"
 }
 head -c 786432 /dev/urandom | base64 -w 100 > "$hostile" # a megabyte, a value per line
-hostile_paste "a megabyte of text" "$(head -n 1 "$hostile")"
+hostile_paste "a megabyte of text" "$(head -n 1 "$hostile" | cut -c 1-63)…"
 printf '7\0\0\0 8 9' > "$hostile" # Windows text ends at its first NUL
 hostile_paste "text with NULs" "7"
 printf '\u202e٦\t٧٫٥\tשלום\n\u200f19\t20\n' > "$hostile"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows window under Wine on an X server, as a keyboard user drives it:
-#  - it opens on the default timetable; Start, reached with Tab and pressed with Enter, shows the
-#    total that the command line gives, read back from the total field through the clipboard;
-#  - a refused cell gives the message box, and once it is closed the cell has the focus.
+#  - it opens on the default timetable; Start, two Tabs away (a timetable row is one stop, as in
+#    the Linux window) and pressed with Enter, shows the total that the command line gives, read
+#    back from the total field through the clipboard;
+#  - a refused cell gives the message box (Start pressed with its mnemonic, Alt+S), and once it
+#    is closed the cell has the focus.
 # Wine runs its own desktop in one X window, so that focus and activation work as on Windows
 # without a window manager; keys go to it through XTEST.
 # Usage (under xvfb-run): start.sh mexico.exe mexico-cli.exe
@@ -22,9 +24,8 @@ sleep 1
 key() { xdotool key --delay 20 "$@" 2>/dev/null; }
 clipboard() { sleep 0.5; xclip -o -selection clipboard 2>/dev/null || true; }
 
-# The thirty timetable cells come first in the tab order, then Start.
-for _ in $(seq 30); do key Tab; done
-key Return
+# The two timetable rows come first in the tab order, then Start.
+key Tab Tab Return
 sleep 0.5
 # Then the matrix, the count, the pairs and the total, whose text Tab selects.
 key Tab Tab Tab Tab ctrl+c
@@ -36,11 +37,10 @@ if [ "$shown" != "$expected" ]; then
 fi
 echo "Start under Wine shows $shown, as mexico-cli does"
 
-# Back to the first cell, "x" typed over its text, and Start again.
-for _ in $(seq 34); do key shift+Tab; done
-key End BackSpace BackSpace BackSpace BackSpace x
-for _ in $(seq 30); do key Tab; done
-key Return
+# Back through the count, the matrix, Start and the rows to the first cell, "x" typed over its
+# text, and Start again with Alt+S.
+for _ in $(seq 6); do key shift+Tab; done
+key x alt+s
 if ! timeout 30 xdotool search --sync --name '^ Недоступная операция$' >/dev/null 2>&1; then
   echo "no message box captioned « Недоступная операция» after a refused cell" >&2
   exit 1

@@ -15,7 +15,7 @@ TEST_F(WindowTest, SaveAndOpenTimetableFiles)
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath("work.csv");
-    setTimetable("7", {"6", " ", "x", "7.5", "", "'quoted", "1,2"}, {"5.5", "9"});
+    setTimetable("7", {"6", " ", "x", "7.5", "", "'quoted", "1,2", QString(70, '9')}, {"5.5", "9"});
     EXPECT_TRUE(form.isWindowModified()); // edits since start-up count
     ASSERT_TRUE(form.files().saveFile(path));
     EXPECT_FALSE(form.isWindowModified());
@@ -30,6 +30,9 @@ TEST_F(WindowTest, SaveAndOpenTimetableFiles)
         EXPECT_EQ(GridMA->cell(col, 1), typed[col]) << col;
     EXPECT_EQ(GridAM->cell(1, 1), "9");
     EXPECT_EQ(GridAM->cell(2, 1), "15");
+    // A cell longer than a window cell holds is saved whole and opens cut, as the status line says.
+    EXPECT_EQ(GridMA->cell(7, 1), QString(63, '9') + QString::fromUtf8("…"));
+    EXPECT_EQ(statusLine()->text(), QString::fromUtf8("Длинные ячейки обрезаны до 64 знаков: 1 ячейка"));
     EXPECT_FALSE(form.isWindowModified());
     Undo->trigger(); // opening is one step of undo
     EXPECT_EQ(GridMA->cell(2, 1), "11.5");

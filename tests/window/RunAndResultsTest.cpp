@@ -345,7 +345,7 @@ TEST_F(WindowTest, HostileCellTexts)
     };
     const Case cases[] = {
         {megabyteOfNines, false},
-        {tinyMegabyte, true}, // 0 minutes
+        {tinyMegabyte, false}, // 0 minutes typed, but pasted it is cut to what a cell holds: refused
         {QString("5") + QChar(0), false},
         {"\t5", false},
         {QString("5") + QChar(1), false},
@@ -360,7 +360,7 @@ TEST_F(WindowTest, HostileCellTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(20).toStdString());
         Load->trigger();
-        if (c.text.size() > 1000) { // the long ones arrive as a user would bring them: pasted
+        if (c.text.size() > 1000) { // the long ones arrive as a user would bring them: pasted, and cut
             QApplication::clipboard()->setText(c.text);
             GridAM->setFocus();
             GridAM->setCurrentGridCell(0, 1);
@@ -368,7 +368,8 @@ TEST_F(WindowTest, HostileCellTexts)
         } else {
             GridAM->setCell(0, 1, c.text);
         }
-        ASSERT_EQ(GridAM->cell(0, 1), c.text);
+        const QString held = c.text.size() > 1000 ? QString::fromUtf8("%1…").arg(c.text.left(63)) : c.text;
+        ASSERT_EQ(GridAM->cell(0, 1), held);
 
         MessageCatcher message;
         clickStart();
