@@ -6,7 +6,9 @@
 #     nothing computed; and its peak memory against a batch of a thousand lines (flat memory
 #     means the two peaks are about the same);
 #  3. the same million lines with --fields bestTotal on two workers, beside one solve of each of
-#     their matrices on one core (pairing_bench's SolveLines15), and its peak memory.
+#     their matrices on one core (pairing_bench's SolveLines15), and its peak memory;
+#  4. lines with an "id" of about 1 MiB on eight workers and on one: peak memory, and the
+#     threads of --jobs 2.
 # Usage: bench/cli_process.sh [build folder, default build/] (with cli/mexico-cli and
 # bench/pairing_bench built)
 set -euo pipefail
@@ -71,3 +73,29 @@ MEXICO_BENCH_LINES="$work/large.jsonl" "$bench" --benchmark_filter='^SolveLines1
   sed -E 's/.*solve_us=([0-9.]+[a-zμ]*).*solves_per_s=([0-9.]+[kM]?).*/floor, one solve of each of their matrices on one core: \1 a matrix, \2 solves\/s/'
 rm -f "$work/out.jsonl"
 echo "peak memory with --fields bestTotal: 1,000,000 lines $(peak "$work/large.jsonl" --fields bestTotal) KiB"
+
+# 4. Lines with large ids: 200 distinct lines, each with an "id" of about 1 MiB nested three
+#    levels deep. Peak memory on eight workers beside one worker (the floor: the same lines, one
+#    at a time), and the threads of --jobs 2 at their most (sampled every 2 ms).
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+with open(f"{work}/ids.jsonl", "w") as out:
+    for k in range(200):
+        items = ",".join('{"n":%d,"s":"%s","l":[%d,[%d,"x"]]}' % (i, "abcdefghij"[: (i + k) % 11], k, i % 97)
+                         for i in range(22000))
+        out.write('{"id":[%s],"ma":["6","7.5","%g"],"am":["5.5","9","%g"]}\n' % (items, 11 + k / 40, 15 + k / 50))
+PY
+echo "lines with a large id: $(wc -l <"$work/ids.jsonl") lines, $(($(wc -c <"$work/ids.jsonl") / $(wc -l <"$work/ids.jsonl"))) bytes each"
+one=$(/usr/bin/time -f '%M' "$cli" --jsonl "$work/ids.jsonl" --jobs 1 2>&1 >/dev/null | tail -n 1)
+eight=$(/usr/bin/time -f '%M' "$cli" --jsonl "$work/ids.jsonl" --jobs 8 2>&1 >/dev/null | tail -n 1)
+python3 -c "print(f'peak memory: --jobs 8 {$eight / 1024:.1f} MiB, beside --jobs 1 (floor) {$one / 1024:.1f} MiB: ratio {$eight / $one:.2f}x')"
+"$cli" --jsonl "$work/ids.jsonl" --jobs 2 >/dev/null &
+runner=$!
+most=0
+while threads=$(awk '/^Threads:/ { print $2 }' "/proc/$runner/status" 2>/dev/null) && [ -n "$threads" ]; do
+  [ "$threads" -gt "$most" ] && most=$threads
+  sleep 0.002
+done
+wait "$runner" || true
+echo "threads of --jobs 2 at their most: $most (the main thread, which reads and writes, and 2 workers)"

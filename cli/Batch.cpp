@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <deque>
-#include <future>
+#include <exception>
 #include <istream>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +44,11 @@ public:
     std::string why;
     ErrorCode code = ErrorCode::NotObject;
     bool hasId = false;
+    // A cell written as a number too large for a double (1e400), which stopped the parser: its
+    // text and where it ends in the line; empty when there was none.
+    std::string overflowingCell;
+    std::size_t overflowEnd = 0;
+    static constexpr int NumberOverflow = 406; // the parser's error for it
 
     bool finish()
     {
@@ -146,8 +154,14 @@ public:
         depth_ = 1;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) override
     {
+        // A number beyond a double's range where a cell belongs: the caller reads the line
+        // again with it as a string, so that it is refused as the same text in quotes is.
+        if (error.id == NumberOverflow && depth_ == 2 && !idValue()) {
+            overflowingCell = token;
+            overflowEnd = position;
+        }
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the
         // bracketed code, with the line of the input rather than of the line alone.
         std::string what = error.what();
@@ -279,14 +293,69 @@ private:
     int readError_ = 0;
 };
 
-// The "id" of a line that is a JSON object holding one, or null.
-json idOf(std::string_view line)
+// The text of the value of the "id" key, however its name is escaped ("\u0069d"), of `line`,
+// which must be one JSON value; nothing when it is not an object or has no "id". Nothing of
+// the line is copied or built: an id may be a megabyte. O(length).
+std::optional<std::string_view> rawIdOf(std::string_view line)
 {
-    json parsed = json::parse(line.begin(), line.end(), nullptr, false);
-    if (!parsed.is_object())
-        return nullptr;
-    const auto id = parsed.find("id");
-    return id == parsed.end() ? json(nullptr) : *id;
+    std::size_t i = 0;
+    const auto skipSpaces = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\n' || line[i] == '\r'))
+            ++i;
+    };
+    const auto skipString = [&] { // from the opening quote to past the closing one
+        for (++i; line[i] != '"'; ++i)
+            if (line[i] == '\\')
+                ++i;
+        ++i;
+    };
+    const auto skipValue = [&] {
+        if (line[i] == '{' || line[i] == '[') {
+            int depth = 0;
+            do {
+                if (line[i] == '"') {
+                    skipString();
+                    continue;
+                }
+                if (line[i] == '{' || line[i] == '[')
+                    ++depth;
+                else if (line[i] == '}' || line[i] == ']')
+                    --depth;
+                ++i;
+            } while (depth > 0);
+        } else if (line[i] == '"') {
+            skipString();
+        } else { // a number, true, false or null
+            while (i < line.size() && std::string_view(",}] \t\r\n").find(line[i]) == std::string_view::npos)
+                ++i;
+        }
+    };
+    const auto isId = [](std::string_view key) {
+        return key == "\"id\"" ||
+               (key.find('\\') != std::string_view::npos && json::parse(key.begin(), key.end()) == "id");
+    };
+    skipSpaces();
+    if (i == line.size() || line[i] != '{')
+        return std::nullopt;
+    ++i;
+    skipSpaces();
+    while (line[i] != '}') {
+        const std::size_t keyStart = i;
+        skipString();
+        const std::string_view key = line.substr(keyStart, i - keyStart);
+        skipSpaces();
+        ++i; // the colon
+        skipSpaces();
+        const std::size_t valueStart = i;
+        skipValue();
+        if (isId(key))
+            return line.substr(valueStart, i - valueStart);
+        skipSpaces();
+        if (line[i] == ',')
+            ++i;
+        skipSpaces();
+    }
+    return std::nullopt;
 }
 
 // Whether the line's lists and objects nest deeper than MaxLineDepth, counting brackets
@@ -344,17 +413,34 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
                         "lists and objects nested deeper than " + std::to_string(MaxLineDepth) + " levels", {lineNumber});
         return false;
     }
-    if (plain == PlainLine::NotPlain)
-        reading.emplace(cells_, decimalSeparator_, lineNumber);
+    std::string_view text = line; // what is read: the line, or it with overflowing cells quoted
+    std::string quoted;
+    bool read = plain == PlainLine::Read;
+    if (plain == PlainLine::NotPlain) {
+        // Each overflowing cell is quoted in turn; a line has at most that many cells.
+        for (int cell = 0; cell <= 2 * TimetableColumns; ++cell) {
+            reading.emplace(cells_, decimalSeparator_, lineNumber);
+            read = json::sax_parse(text.begin(), text.end(), &*reading);
+            const std::string& number = reading->overflowingCell;
+            const std::size_t end = reading->overflowEnd;
+            if (number.empty() || end < number.size() || text.substr(end - number.size(), number.size()) != number)
+                break;
+            std::string cellText = number; // with this locale's separator for the point, as numbers are read
+            if (const std::size_t point = cellText.find('.'); point != std::string::npos)
+                cellText.replace(point, 1, decimalSeparator_);
+            quoted = std::string(text.substr(0, end - number.size())) + '"' + cellText + '"' + std::string(text.substr(end));
+            text = quoted;
+        }
+    }
     TimetableReader& reader = *reading;
-    const bool read = (plain == PlainLine::NotPlain ? json::sax_parse(line.begin(), line.end(), &reader)
-                                                    : plain == PlainLine::Read) &&
-                      reader.finish();
-    // The id, read again from the line only where there is one: most lines have none.
-    json id;
-    if (reader.hasId || (!read && line.find("\"id\"") != std::string_view::npos))
-        id = idOf(line);
-    const Answering answering{lineNumber, id.is_null() && !reader.hasId ? nullptr : &id};
+    read = read && reader.finish();
+    // The id, as written, on results and errors alike; on a line the reader stopped early, only
+    // when the whole line is one JSON value (an object followed by junk is no object with an id).
+    Answering answering{lineNumber, std::nullopt};
+    if (read ? reader.hasId
+             : (text.find("\"id\"") != std::string_view::npos || text.find('\\') != std::string_view::npos) &&
+                   json::accept(text.begin(), text.end()))
+        answering.id = rawIdOf(text);
     if (!read) {
         appendErrorJson(out, reader.code, reader.why, answering);
         return false;
@@ -419,10 +505,119 @@ struct Job {
     }
 };
 
+// Answers chunks on a fixed set of worker threads, in the order they are given; the caller takes
+// them back oldest first. The threads are all the batch starts: the caller reads and writes.
+class Workers {
+public:
+    // Starts `count` threads; throws std::system_error when one cannot start (for want of
+    // memory), having stopped those that did.
+    Workers(int count, const std::string& decimalSeparator, ResultFields fields)
+        : decimalSeparator_(decimalSeparator), fields_(fields)
+    {
+        try {
+            for (int i = 0; i < count; ++i)
+                threads_.emplace_back([this] { work(); });
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+    // Chunks not yet taken by a worker are dropped; those being answered are finished first.
+    ~Workers() { stop(); }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    void give(Job job)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            slots_.push_back({std::move(job)});
+        }
+        toWork_.notify_one();
+    }
+
+    // The oldest chunk given, once answered; rethrows what answering it threw.
+    Job takeOldest()
+    {
+        std::unique_lock lock(mutex_);
+        toCaller_.wait(lock, [this] { return slots_.front().done; });
+        Slot oldest = std::move(slots_.front());
+        slots_.pop_front();
+        lock.unlock();
+        if (oldest.fault)
+            std::rethrow_exception(oldest.fault);
+        return std::move(oldest.job);
+    }
+
+    // Chunks given and not yet taken back.
+    std::size_t held()
+    {
+        const std::lock_guard lock(mutex_);
+        return slots_.size();
+    }
+
+private:
+    struct Slot {
+        Job job;
+        bool taken = false; // by a worker
+        bool done = false;
+        std::exception_ptr fault = nullptr;
+    };
+
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            // A deque keeps its elements in place as others come and go at its ends.
+            const auto untaken = [this] {
+                return std::find_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.taken; });
+            };
+            toWork_.wait(lock, [&] { return stopping_ || untaken() != slots_.end(); });
+            if (stopping_)
+                return;
+            Slot& slot = *untaken();
+            slot.taken = true;
+            lock.unlock();
+            std::exception_ptr fault = nullptr;
+            try {
+                slot.job.answer(decimalSeparator_, fields_);
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            lock.lock();
+            slot.done = true;
+            slot.fault = fault;
+            toCaller_.notify_one();
+        }
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        toWork_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    const std::string& decimalSeparator_;
+    ResultFields fields_;
+    std::mutex mutex_;
+    std::condition_variable toWork_;
+    std::condition_variable toCaller_;
+    std::deque<Slot> slots_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
 // Fills `job` with up to ChunkLines lines (or ChunkBytes of them) from `in`, blank lines
 // skipped but counted in `number`; no lines at the end of the input.
 constexpr std::size_t ChunkLines = 256;
-constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+// A chunk of lines a megabyte long holds one of them: with an answer as long (an "id" comes
+// back whole), the chunks held stay within a few megabytes each.
+constexpr std::size_t ChunkBytes = std::size_t{1} << 18;
 // Chunks answered ahead of the one being written, beyond one per worker: while a write waits
 // on the disk, the workers go on.
 constexpr int QueuedChunks = 4;
@@ -486,14 +681,13 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& de
         outcome.linesRead = number - 1;
         return outcome;
     }
-    // Chunks of lines answered on `jobs` workers while the next chunk is read; the answers are
-    // written in the input's order. At most jobs + QueuedChunks + 1 chunks are held, so memory
-    // stays flat.
-    std::deque<std::future<Job>> inFlight;
+    // Chunks of lines answered on `jobs` workers while this thread reads the next chunk and
+    // writes the answers in the input's order. At most jobs + QueuedChunks + 1 chunks are held,
+    // so memory stays flat.
+    Workers workers(options.jobs, decimalSeparator, options.fields);
     std::vector<Job> spare; // written jobs, whose buffers the next chunks take
     const auto writeOldest = [&] {
-        Job done = inFlight.front().get();
-        inFlight.pop_front();
+        Job done = workers.takeOldest();
         outcome.anyFailed = outcome.anyFailed || done.anyFailed;
         out << done.answers;
         if (options.flushEachLine)
@@ -511,19 +705,15 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& de
             readFailed(); // the lines read before the fault are still answered
         if (job.read.empty())
             break;
-        inFlight.push_back(std::async(std::launch::async, [job = std::move(job), &decimalSeparator, &options]() mutable {
-            job.answer(decimalSeparator, options.fields);
-            return std::move(job);
-        }));
+        workers.give(std::move(job));
         if (outcome.unreadable)
             break;
-        if (static_cast<int>(inFlight.size()) > options.jobs + QueuedChunks && !writeOldest())
+        if (static_cast<int>(workers.held()) > options.jobs + QueuedChunks && !writeOldest())
             break; // the results have nowhere to go; the caller reports it
     }
-    while (!inFlight.empty() && out)
+    while (workers.held() > 0 && out)
         writeOldest();
-    inFlight.clear(); // after a failed write, the chunks still being answered are dropped
-    out.flush();
+    out.flush(); // after a failed write, the chunks still held are dropped
     outcome.linesRead = number - 1;
     return outcome;
 }

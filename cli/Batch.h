@@ -24,7 +24,8 @@ inline constexpr int MaxLineDepth = 64;
 //   {"ma": ["6", 7.5, ...], "am": [...], "count": 5, "id": "s013"}
 // Cells are strings (read as the window reads its cells, with the decimal separator; an empty
 // one is blank) or numbers (written in shortest form with that separator); "count" is
-// optional and defaults to the number of "ma" cells; "id" is any JSON value, returned as it is.
+// optional and defaults to the number of "ma" cells; "id" is any JSON value, returned byte for
+// byte as it was written (on an error line only when the line is one JSON value).
 // Each line gives one object: the --json result (its keys in `fields`) plus "line" (and "id"),
 // or {"code": ..., "error": "...", "line": n} saying what is wrong, with "cell" for the first
 // invalid cell.
@@ -47,8 +48,9 @@ private:
 struct BatchOptions {
     bool flushEachLine = false; // for a reader at the other end of a pipe
     // Workers answering lines at once. With one, each line is answered as soon as it is read,
-    // which an input that may pause (a pipe, a terminal) needs; with more, lines are read and
-    // answered in chunks of up to 256, and the output is written chunk by chunk.
+    // on the calling thread, which an input that may pause (a pipe, a terminal) needs; with
+    // more, lines are read and answered in chunks of up to 256 on that many worker threads,
+    // while the calling thread reads the lines and writes the answers chunk by chunk.
     int jobs = 1;
     ResultFields fields; // the keys each result is written with
 };
@@ -67,7 +69,8 @@ struct BatchOutcome {
 // Runs every line of `in` and writes one object per line to `out`, in input order whatever
 // the jobs, in memory independent of the input's length (jobs + 5 chunks at most); a blank
 // line gives nothing, but counts. Stops when `out` fails, and when `in` cannot be read on.
-// Precondition: options.jobs >= 1.
+// Throws std::bad_alloc when memory runs out beyond a line's own answer (which says so), and
+// std::system_error when a worker thread cannot start. Precondition: options.jobs >= 1.
 BatchOutcome runBatch(std::istream& in, std::ostream& out, const std::string& decimalSeparator,
                       const BatchOptions& options);
 

@@ -123,7 +123,7 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
                       Answering answering, ResultFields fields)
 {
     const int n = state.FlightCount;
-    const std::string id = answering.id ? answering.id->dump(-1, ' ', false, json::error_handler_t::replace) : "";
+    const std::string_view id = answering.id.value_or(std::string_view());
     // Room for everything: the fixed keys and texts, at most 400 characters a flight outside
     // the matrix, a number per matrix cell, and each typed cell at most twice.
     std::size_t room = 2048 + id.size() + static_cast<std::size_t>(n) * (400 + n * (RoomWriter::MaxNumberChars + 1));
@@ -245,10 +245,6 @@ void appendErrorJson(std::string& out, ErrorCode code, const std::string& why, A
                      const InvalidTimetable* invalid)
 {
     json error{{"code", codeName(code)}, {"error", why}};
-    if (answering.line > 0)
-        error["line"] = answering.line;
-    if (answering.id)
-        error["id"] = *answering.id;
     if (invalid) {
         constexpr const char* reasons[] = {"blank", "not a number", "beyond the time limit", "no first rotation"};
         error["cell"] = {{"timetable", invalid->timetable == Direction::MexicoAcapulco ? "ma" : "am"},
@@ -258,6 +254,22 @@ void appendErrorJson(std::string& out, ErrorCode code, const std::string& why, A
     }
     // Text quoted from a bad line may hold invalid UTF-8; it is written with replacement characters.
     out += error.dump(-1, ' ', false, json::error_handler_t::replace);
+    // "id" and "line" sort after the keys above; the id's text is written as it came.
+    if (!answering.id && answering.line <= 0)
+        return;
+    out.pop_back(); // the closing brace
+    if (answering.id) {
+        out += ",\"id\":";
+        out += *answering.id;
+    }
+    if (answering.line > 0) {
+        char number[RoomWriter::MaxNumberChars];
+        RoomWriter write(number);
+        write.number(answering.line);
+        out += ",\"line\":";
+        out.append(number, write.end());
+    }
+    out += '}';
 }
 
 } // namespace cli

@@ -7,10 +7,9 @@
 
 #include "pairing/StartRun.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,10 +19,10 @@ namespace cli {
 inline constexpr int SchemaVersion = 1;
 
 // Which input a result or an error answers: a batch line's number (0 for a single run) and the
-// "id" it carried, if any.
+// "id" it carried, if any, as the JSON text of its value, written back byte for byte.
 struct Answering {
     std::int64_t line = 0;
-    const nlohmann::json* id = nullptr;
+    std::optional<std::string_view> id = std::nullopt;
 };
 
 // The top-level keys of a result object, in the order they are written (alphabetical).
@@ -62,7 +61,7 @@ private:
 // the pairs and the total's text are built only when asked. Written directly rather than
 // through a JSON tree: a batch writes one per timetable, and the tree would cost more than the
 // run. Every text in it is the program's own or a cell that reads as hours (digits, signs,
-// separators), so only "id" needs escaping. O(n^2).
+// separators); "id" is JSON text already. O(n^2 + size of the id).
 void appendResultJson(std::string& out, const pairing::RunState& state, const pairing::RunSummary& summary,
                       const pairing::TypedTimetable& typed, Answering answering = {}, ResultFields fields = {});
 

@@ -352,9 +352,9 @@ int Command::run(const std::vector<std::string>& arguments, std::ostream& out)
         batchOption->excludes(option);
     batchOption->excludes(pinOption)->excludes(forbidOption);
     auto* jobsOption = app.add_option("--jobs", r.jobs,
-                                      "With --jsonl: answer lines on N cores at once (1.." + std::to_string(MaxJobs) +
-                                          ", default: the cores available). An input that may pause (a pipe, a "
-                                          "terminal) is answered line by line, on one.")
+                                      "With --jsonl: answer lines on N worker threads at once (1.." + std::to_string(MaxJobs) +
+                                          ", default: one per core), beside the one that reads and writes. An "
+                                          "input that may pause (a pipe, a terminal) is answered line by line, on one.")
                            ->type_name("N");
     jobsOption->needs(batchOption);
     auto* fieldsOption =

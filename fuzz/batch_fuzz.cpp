@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::istringstream in(input);
     std::ostringstream out;
-    const bool anyFailed = cli::runBatch(in, out, separator, {});
+    const cli::BatchOutcome outcome = cli::runBatch(in, out, separator, {});
+    check(!outcome.unreadable);
 
     std::istringstream written(out.str());
     std::size_t outputLines = 0;
@@ -51,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sawError = sawError || isError;
     }
     check(outputLines == asking.size());
-    check(anyFailed == sawError);
+    check(outcome.anyFailed == sawError);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "Batch.h"
+#include "JsonOutput.h"
 #include "MexicoCli.h"
 #include "PlainLineOracle.h"
 
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -210,6 +213,7 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
         std::string text;
         std::string error; // empty for a result
         std::string code;
+        std::string id = {}; // the "id" written back, byte for byte; empty for none
     };
     const std::vector<Line> lines = {
         {R"({"ma": [18.5, 19, 20.5], "am": ["7.5", "10.5", 22]})", "", ""},
@@ -225,15 +229,31 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
         {R"({"ma": [1, 2], "am": [3, 4], "AM": [5]})", "unknown key \"AM\"", "unknown_key"},
         {"{\"ma\": [\"\xff\"], \"am\": []}", "not JSON", "not_json"},
         {R"({"ma": [1, 2], "am": ["", 4]})", "Введено некорректное расписание", "cell_blank"},
-        {R"({"id": {"student": "s013", "try": [1, 2]}, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
-        {R"({"ma": [1, "x"], "am": [3, 4], "id": 7})", "Введено некорректное расписание", "cell_not_a_number"},
+        {R"({"id": {"student": "s013", "try": [1, 2]}, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", "",
+         R"({"student": "s013", "try": [1, 2]})"},
+        {R"({"ma": [1, "x"], "am": [3, 4], "id": 7})", "Введено некорректное расписание", "cell_not_a_number", "7"},
         {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
         // Fewer cells than the line before: the missing one is blank, not the earlier line's.
         {R"({"ma": [18.5, 19, 20.5], "am": [7.5, 10.5]})", "Введено некорректное расписание", "cell_blank"},
         // An id nested too deep for anything to walk its tree is refused; one less deep is kept.
         {R"({"id": )" + std::string(100000, '[') + std::string(100000, ']') + R"(, "ma": [1, 2], "am": [3, 4]})",
          "nested deeper than 64", "too_deep"},
-        {R"({"id": )" + std::string(63, '[') + std::string(63, ']') + R"(, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", ""},
+        {R"({"id": )" + std::string(63, '[') + std::string(63, ']') + R"(, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", "",
+         std::string(63, '[') + std::string(63, ']')},
+        // An id on a line refused before its key is read; escaped, null, beyond any integer, or
+        // spaced, it comes back as written, whatever the key order.
+        {R"({"ma": [1, 2], "am": [3, 4], "count": 16, "id": "s7"})", "\"count\" must be", "bad_count", R"("s7")"},
+        {R"({"ma": [1, 2], "am": [3, 4], "AM": [5], "id": 8})", "unknown key \"AM\"", "unknown_key", "8"},
+        {R"({"ma": [1, 2], "am": [3, 4], "AM": 1, "\u0069d": "x"})", "unknown key \"AM\"", "unknown_key", R"("x")"},
+        {R"({"ma": [1, 2], "AM": 1, "id": null})", "unknown key \"AM\"", "unknown_key", "null"},
+        {R"({"id": null, "ma": [1, "x"], "am": [3, 4]})", "Введено некорректное расписание", "cell_not_a_number", "null"},
+        {R"({"id": 18446744073709551616, "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", "", "18446744073709551616"},
+        {R"({"id" : { "a" : [ 1 , 2.50 ] } , "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]})", "", "", R"({ "a" : [ 1 , 2.50 ] })"},
+        // An object followed by more is not one JSON value, and so has no id.
+        {R"({"id": "x", "ma": [18.5, 19, 20.5], "am": [7.5, 10.5, 22]} junk)", "not JSON", "not_json"},
+        // A number too large for a double is a cell beyond the limit, as its text in quotes is.
+        {R"({"ma": [18.5, 19, 1e400], "am": [7.5, 10.5, 22], "id": 1})", "Введено некорректное расписание", "cell_beyond_limit", "1"},
+        {R"({"ma": [18.5, 19, 20.5], "am": [-1.5e400, 10.5, 22]})", "Введено некорректное расписание", "cell_beyond_limit"},
     };
     // A blank line, here the fifth, gives nothing but still counts.
     std::string input;
@@ -244,12 +264,19 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
 
     std::istringstream out(result.out);
     std::vector<json> objects;
-    for (std::string objectText; std::getline(out, objectText);)
+    std::vector<std::string> texts;
+    for (std::string objectText; std::getline(out, objectText);) {
         objects.push_back(json::parse(objectText));
+        texts.push_back(objectText);
+    }
     ASSERT_EQ(objects.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i].text);
         EXPECT_EQ(objects[i]["line"], i < 4 ? i + 1 : i + 2);
+        if (lines[i].id.empty())
+            EXPECT_FALSE(objects[i].contains("id")) << texts[i];
+        else
+            EXPECT_NE(texts[i].find(",\"id\":" + lines[i].id + ",\"line\":"), std::string::npos) << texts[i];
         if (lines[i].error.empty())
             EXPECT_FALSE(objects[i].contains("error")) << objects[i].dump();
         else
@@ -258,12 +285,10 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
     }
     expectResult(objects[0], three);
     EXPECT_EQ(objects[2]["cell"], (json{{"timetable", "am"}, {"column", 0}, {"flight", "am1"}, {"reason", "not a number"}}));
-    // An id comes back unchanged, on results and errors alike; lines without one have none.
-    EXPECT_EQ(objects[13]["id"], json::parse(R"({"student": "s013", "try": [1, 2]})"));
     expectResult(objects[13], three);
-    EXPECT_EQ(objects[14]["id"], 7);
-    EXPECT_FALSE(objects[0].contains("id"));
     EXPECT_EQ(objects[16]["cell"]["flight"], "am3");
+    EXPECT_EQ(objects[27]["cell"]["flight"], "ma3");
+    EXPECT_EQ(objects[28]["cell"]["flight"], "am1");
 }
 
 // On two workers the answers come in the input's order, error lines in their places, and a
@@ -271,7 +296,8 @@ TEST(MexicoCliBatch, OneObjectPerLineInOrder)
 TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
 {
     std::string input;
-    for (int i = 1; i <= 2000; ++i) {
+    constexpr int Lines = 20000;
+    for (int i = 1; i <= Lines; ++i) {
         if (i % 11 == 0)
             input += "\n"; // blank: no answer, but a line number
         else if (i % 13 == 0)
@@ -283,10 +309,29 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
                      std::to_string(i) + "}\n";
     }
     const CliResult one = runCli({"--jsonl", "--jobs", "1"}, ".", input);
-    const CliResult two = runCli({"--jsonl", "--jobs", "2"}, ".", input);
-    EXPECT_EQ(two.status, 1);
-    ASSERT_EQ(two.out, one.out);
-    std::istringstream out(two.out);
+    // Two workers and this thread, which reads and writes: no more threads at any write.
+    struct ThreadWatch : std::stringbuf {
+        std::size_t most = 0;
+        std::streamsize xsputn(const char* text, std::streamsize size) override
+        {
+#ifdef __linux__
+            const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                               std::filesystem::directory_iterator());
+            most = std::max(most, static_cast<std::size_t>(threads));
+#endif
+            return std::stringbuf::xsputn(text, size);
+        }
+    } watch;
+    std::ostream watched(&watch);
+    std::istringstream twoIn(input);
+    std::ostringstream twoErr;
+    EXPECT_EQ(runMexicoCli({"mexico-cli", "--jsonl", "--jobs", "2"}, ".", twoIn, watched, twoErr), 1);
+#ifdef __linux__
+    EXPECT_EQ(watch.most, 3u);
+#endif
+    const std::string twoOut = watch.str();
+    ASSERT_EQ(twoOut, one.out);
+    std::istringstream out(twoOut);
     int expectedLine = 1;
     int objects = 0;
     for (std::string text; std::getline(out, text); ++expectedLine, ++objects) {
@@ -299,7 +344,7 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
             EXPECT_EQ(object["id"], expectedLine);
         }
     }
-    EXPECT_EQ(objects, 2000 - 2000 / 11);
+    EXPECT_EQ(objects, Lines - Lines / 11);
 
     // Output that takes 64 KiB and then refuses: the batch stops and says so.
     struct Refusing : std::streambuf {
@@ -317,6 +362,8 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
     std::ostringstream err;
     EXPECT_EQ(runMexicoCli({"mexico-cli", "--jsonl", "--jobs", "2"}, ".", in, refused, err), 2);
     EXPECT_EQ(err.str().rfind("mexico-cli: write_failed: ", 0), 0u) << err.str();
+    const auto readTo = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    EXPECT_LT(readTo, static_cast<std::streamoff>(input.size() / 2)) << "reading goes on after the failed write";
     EXPECT_EQ(runCli({"--jsonl", "--jobs", "0"}).status, 2);
 
     // With fewer keys, two workers still write what one writes, each line with its full
@@ -325,7 +372,7 @@ TEST(MexicoCliBatch, TwoJobsKeepTheOrderAndStopOnAFailedWrite)
     const CliResult fieldsTwo = runCli({"--jsonl", "--jobs", "2", "--fields", "bestTotal,pairs"}, ".", input);
     EXPECT_EQ(fieldsTwo.status, 1);
     ASSERT_EQ(fieldsTwo.out, fieldsOne.out);
-    std::istringstream whole(two.out);
+    std::istringstream whole(twoOut);
     std::istringstream chosen(fieldsTwo.out);
     for (std::string full, few; std::getline(whole, full) && std::getline(chosen, few);) {
         const json fullObject = json::parse(full);
@@ -446,9 +493,12 @@ TEST(MexicoCliBatch, QuickReaderAgreesWithTheFullParser)
         R"({"id": "s1", "ma": ["6"]})", R"({"id": [["x"]], "ma": ["6"]})", R"({"id": {"a": 1}})",
         R"({"ma": ["6"])", R"({"ma": ["6")", R"({"ma" ["6"]})", R"({"ma": "6"})", R"({"ma": null})",
         R"({"count": 15 })", "{\"count\": 15\r}", std::string("{\"ma\": [\"6\"]}\0", 14), "", " ", "[]",
+        // Vertical tab and form feed are spaces to C, not to JSON.
+        "{\"ma\": [\"18.5\", \"19\", \"20.5\"],\v\"am\": [\"7.5\", \"10.5\", \"22\"]}",
+        "{\"ma\": [\"18.5\", \"19\", \"20.5\"], \"am\": [\"7.5\", \"10.5\", \"22\"]}\f",
     };
     std::mt19937 random(20261217);
-    const std::string pieces = "{}[]\\\",: 0159.e-\"a";
+    const std::string pieces = "{}[]\\\",: 0159.e-\"a\v\f";
     for (int i = 0; i < 3000; ++i) {
         std::string line = lines[static_cast<std::size_t>(i) % 3];
         for (int change = 0; change < 1 + i % 3; ++change) {
@@ -488,6 +538,40 @@ TEST(MexicoCliBatch, NumbersAndStringsReadWithTheSeparator)
     EXPECT_EQ(byText["bestTotal"], expected::ThreeFlights.total);
     run(R"({"ma": ["18.5", "19", "20.5"], "am": ["7,5", "10,5", "22"]})", done);
     EXPECT_FALSE(done); // a point is not this locale's separator
+}
+
+// Numbers are written by a writer of its own, by pairs of digits below 10,000: each as
+// nlohmann's dump writes it, in results and in error objects.
+TEST(MexicoCliBatch, NumbersWrittenAsJsonWritesThem)
+{
+    const expected::Run& three = expected::ThreeFlights;
+    pairing::TypedTimetable cells = pairing::TypedTimetable::blank();
+    std::copy(three.ma.begin(), three.ma.end(), cells.ma.begin());
+    std::copy(three.am.begin(), three.am.end(), cells.am.begin());
+    pairing::RunState state;
+    pairing::RunOutcome outcome = pairing::computeRun(state, 3, cells.ma, cells.am, ".");
+    auto& summary = std::get<pairing::RunSummary>(outcome);
+    for (const std::int64_t value : std::initializer_list<std::int64_t>{0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 99999, -1, -9, -10, -9999,
+                                     -10000, -10001, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(value);
+        const std::string written = json(value).dump();
+        summary.timetable.DeparturesMA[0] = static_cast<std::int32_t>(value);
+        std::string result;
+        cli::appendResultJson(result, state, summary, cells, {std::max<std::int64_t>(value, 1)});
+        EXPECT_NE(result.find("\"departuresMA\":[" + written + ","), std::string::npos) << result;
+        if (value > 0) {
+            EXPECT_NE(result.find("\"line\":" + written + ","), std::string::npos) << result;
+            std::string error;
+            cli::appendErrorJson(error, cli::ErrorCode::NotJson, "x", {value});
+            EXPECT_EQ(error, R"({"code":"not_json","error":"x","line":)" + written + "}");
+        }
+    }
+    // Through the command line: the 10,000th line, and a departure at minute 10,000.
+    const CliResult tenThousandth = runCli({"--jsonl"}, ".", std::string(9999, '\n') + R"({"ma": [1, 2], "am": [3, "x"]})");
+    EXPECT_NE(tenThousandth.out.find(R"("line":10000})"), std::string::npos) << tenThousandth.out;
+    const CliResult late = runCli({"--json", "--ma", "166.67 167 168", "--am", "155 160 165"});
+    EXPECT_NE(late.out.find(R"("departure":10000,)"), std::string::npos) << late.out;
+    EXPECT_NO_THROW(late.parsed());
 }
 
 TEST(MexicoCliBatch, OverlongLineIsReportedAndSkipped)
