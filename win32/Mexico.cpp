@@ -47,8 +47,9 @@ constexpr TForm1::Place LabeledEditLabelPlace{496, 268 - 3 - 13, 145, 13};
 constexpr TForm1::Place LabeledEditPlace{496, 268, 145, 21};
 
 const wchar_t* const WindowClass = L"TForm1";
-// Sizable and maximisable; its smallest size is the one it opens at.
-constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;
+// Sizable and maximisable; its smallest size is the one it opens at. Its background is not
+// painted over its controls, which a resize may have just drawn.
+constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD WindowExtendedStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 
 void showErrorReport(HWND owner, const std::string& what)
@@ -312,15 +313,19 @@ void TForm1::fitToClient()
     GetWindowRect(statusBar_, &bar);
     const int wider = std::max<int>(0, client.right - scaled(ClientWidth));
     const int taller = std::max<int>(0, client.bottom - (bar.bottom - bar.top) - scaled(ClientHeight));
-    // As the Linux window: the matrix takes the room; the pairs and the total keep to its right.
+    // As the Linux window: the matrix takes the room; the pairs and the total keep to its right,
+    // each drawn afresh where it lands rather than from bits copied from where it was.
     const auto place = [&](HWND control, Place at, int right, int grow, int down, UINT flags = 0) {
         SetWindowPos(control, nullptr, scaled(at.left) + right, scaled(at.top), scaled(at.width) + grow,
-                     scaled(at.height) + down, SWP_NOZORDER | SWP_NOACTIVATE | flags);
+                     scaled(at.height) + down, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | flags);
     };
     place(GridTW.handle(), GridTWPlace, 0, wider, taller);
     place(GridRez.handle(), GridRezPlace, wider, 0, taller);
     place(LabeledEdit, LabeledEditPlace, wider, 0, 0);
     place(LabeledEditLabel, LabeledEditLabelPlace, wider, 0, 0, SWP_NOSIZE); // its size fits its caption
+    // The lists draw their grid lines where their rows now are, not over the text drawn before.
+    for (HWND list : {GridTW.handle(), GridRez.handle()})
+        InvalidateRect(list, nullptr, TRUE);
 }
 
 std::string TForm1::decimalSeparator() const
