@@ -44,13 +44,32 @@ std::string shiftText(std::int64_t minutes)
     return signedNumber(minutes) + " мин";
 }
 
+namespace {
+
+// The flight by its city, the time `minute` and its grid label.
+std::string flightAt(const Flight& flight, std::int64_t minute)
+{
+    const bool fromMexico = flight.direction == Direction::MexicoAcapulco;
+    const std::string label = fromMexico ? std::to_string(flight.column + 1) : std::string(1, char('a' + flight.column));
+    return std::string(fromMexico ? "Мехико " : "Аккапулько ") + clockWithDay(minute) + " (" + label + ")";
+}
+
+Flight mexicoFlight(const Crew& crew)
+{
+    return {Direction::MexicoAcapulco, crew.pair.ma};
+}
+
+Flight acapulcoFlight(const Crew& crew)
+{
+    return {Direction::AcapulcoMexico, crew.pair.am};
+}
+
+} // namespace
+
 std::string flightLabel(const Departures& departures, const Flight& flight)
 {
     assert(flight.column >= 0 && flight.column < departures.count);
-    const bool fromMexico = flight.direction == Direction::MexicoAcapulco;
-    const std::string label = fromMexico ? std::to_string(flight.column + 1) : std::string(1, char('a' + flight.column));
-    return std::string(fromMexico ? "Мехико " : "Аккапулько ") + clockWithDay(departureOf(departures, flight)) + " (" +
-           label + ")";
+    return flightAt(flight, departureOf(departures, flight));
 }
 
 std::string pairLabel(const Departures& departures, const Pair& pair)
@@ -83,15 +102,58 @@ std::vector<Crew> crewsOf(const Departures& departures, const RankedPairing& pai
     return crews;
 }
 
+Crew startCrew(const pairing::RunSummary& summary, const pairing::WaitTable& wait, int row, int column)
+{
+    const int n = summary.timetable.FlightCount;
+    assert(row >= 0 && row < n && column >= 0 && column < n);
+    const std::int32_t minutes = wait[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return {{row, (summary.layovers.FirstColumn + column) % n},
+            minutes == summary.layovers.WaitInAcapulco[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+            minutes};
+}
+
+CrewTimes crewTimes(const Departures& departures, const Crew& crew)
+{
+    const std::int64_t first = departureOf(departures, crew.basedInMexico ? mexicoFlight(crew) : acapulcoFlight(crew));
+    return {first, first + pairing::FlightTime + crew.wait};
+}
+
+std::string crewFlights(const Departures& departures, const Crew& crew)
+{
+    const CrewTimes times = crewTimes(departures, crew);
+    const Flight first = crew.basedInMexico ? mexicoFlight(crew) : acapulcoFlight(crew);
+    const Flight second = crew.basedInMexico ? acapulcoFlight(crew) : mexicoFlight(crew);
+    return flightAt(first, times.first) + " → " + flightAt(second, times.second);
+}
+
 std::string crewText(const Departures& departures, const Crew& crew)
 {
-    const std::string mexico = flightLabel(departures, {Direction::MexicoAcapulco, crew.pair.ma});
-    const std::string acapulco = flightLabel(departures, {Direction::AcapulcoMexico, crew.pair.am});
     if (crew.wait == 0)
-        return mexico + " + " + acapulco + ": смену не составить";
-    return crew.basedInMexico
-               ? "Экипаж из Мехико: " + mexico + " → " + acapulco + ", ожидание " + std::to_string(crew.wait) + " мин"
-               : "Экипаж из Аккапулько: " + acapulco + " → " + mexico + ", ожидание " + std::to_string(crew.wait) + " мин";
+        return flightLabel(departures, mexicoFlight(crew)) + " + " + flightLabel(departures, acapulcoFlight(crew)) +
+               ": смену не составить";
+    return std::string(crew.basedInMexico ? "Экипаж из Мехико: " : "Экипаж из Аккапулько: ") + crewFlights(departures, crew) +
+           ", ожидание " + std::to_string(crew.wait) + " мин";
+}
+
+std::string cellPointer(const Departures& departures, const Pair& pair, const std::string& rowHeader,
+                        const std::string& columnHeader)
+{
+    return "строка " + rowHeader + ", столбец " + columnHeader + ": " +
+           flightLabel(departures, {Direction::MexicoAcapulco, pair.ma}) + " и " +
+           flightLabel(departures, {Direction::AcapulcoMexico, pair.am});
+}
+
+std::string cellNote(const Departures& departures, const Crew& crew, const std::string& rowHeader,
+                     const std::string& columnHeader)
+{
+    const std::string pointer = cellPointer(departures, crew.pair, rowHeader, columnHeader);
+    if (crew.wait == 0)
+        return pointer + " — смену не составить: ни в одном городе ожидание не достигает " +
+               std::to_string(pairing::MinLayover) + " мин";
+    const CrewTimes times = crewTimes(departures, crew);
+    return pointer + " — экипаж из " + (crew.basedInMexico ? "Мехико" : "Аккапулько") + " ждёт в " +
+           (crew.basedInMexico ? "Аккапулько " : "Мехико ") + std::to_string(crew.wait) + " мин: вылет в " +
+           clockWithDay(times.first) + ", обратно в " + clockWithDay(times.second);
 }
 
 } // namespace planner

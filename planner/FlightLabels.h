@@ -6,6 +6,8 @@
 
 #include "Choices.h"
 
+#include "pairing/StartRun.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +49,35 @@ struct Crew {
 // permutation of 0..count-1 (asserted). O(n^2).
 std::vector<Crew> crewsOf(const Departures& departures, const RankedPairing& pairing);
 
-// "Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (a), ожидание 270 мин": the crew's
-// flights in the order it flies them, each at its time in the timetable. O(1).
+// The crew of Start's matrix cell: Acapulco flight `row` with matrix column `column` of the run
+// `summary` (the Mexico City flight (FirstColumn + column) mod n), its wait that of `wait`, its
+// base as the pairs grid says. Preconditions: 0 <= row, column < the run's count. O(1).
+Crew startCrew(const pairing::RunSummary& summary, const pairing::WaitTable& wait, int row, int column);
+
+// When a crew flies: its first flight at that flight's departure in the timetable, the second
+// FlightTime and the wait later. Minutes from the start of the timetable's first day. O(1).
+struct CrewTimes {
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+};
+CrewTimes crewTimes(const Departures& departures, const Crew& crew);
+
+// "Мехико 19:00 (4) → Аккапулько 5:30 (+1) (a)": the crew's flights in the order it flies them,
+// each at the time it flies it, a later day marked. O(1).
+std::string crewFlights(const Departures& departures, const Crew& crew);
+
+// "Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (+1) (a), ожидание 270 мин", or for a
+// pair no crew can fly "Мехико 19:00 (4) + Аккапулько 5:30 (a): смену не составить". O(1).
 std::string crewText(const Departures& departures, const Crew& crew);
+
+// What a text that points at a matrix cell says of it, the grid's headers and the flights' own
+// names both, once: "строка b, столбец 3: Мехико 5:48 (2) и Аккапулько 20:54 (c)". `rowHeader`
+// and `columnHeader` are the grid's. Precondition as flightLabel's. O(1).
+std::string cellPointer(const Departures& departures, const Pair& pair, const std::string& rowHeader,
+                        const std::string& columnHeader);
+// A matrix cell's tooltip: its pointer, then the crew's base, wait and times, or why no crew
+// can fly the pair. O(1).
+std::string cellNote(const Departures& departures, const Crew& crew, const std::string& rowHeader,
+                     const std::string& columnHeader);
 
 } // namespace planner

@@ -73,7 +73,34 @@ TEST(FlightLabels, CrewsAgreeWithTheStartRunsRotations)
     const std::vector<Crew> evenCrews = crewsOf(even, diagonal);
     ASSERT_EQ(evenCrews.size(), 2u);
     EXPECT_TRUE(evenCrews[0].basedInMexico);
-    EXPECT_EQ(crewText(even, evenCrews[0]), "Экипаж из Мехико: Мехико 12:00 (1) → Аккапулько 0:00 (a), ожидание 360 мин");
+    EXPECT_EQ(crewText(even, evenCrews[0]), "Экипаж из Мехико: Мехико 12:00 (1) → Аккапулько 0:00 (+1) (a), ожидание 360 мин");
+}
+
+// A crew's flights are named at the times it flies them, a later day marked, as the rotation
+// chart marks it; a text that points at a matrix cell gives the grid's headers and the flights.
+TEST(FlightLabels, CrewsAndCellsAreNamedByTheirFlightsWithTheDay)
+{
+    const Departures departures = defaultDepartures();
+    struct Case {
+        Crew crew;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{0, 3}, true, 270}, "Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (+1) (a), ожидание 270 мин"},
+        {{{1, 2}, false, 270}, "Экипаж из Аккапулько: Аккапулько 9:00 (b) → Мехико 19:30 (3), ожидание 270 мин"},
+        {{{4, 0}, false, 1440}, "Экипаж из Аккапулько: Аккапулько 0:00 (+1) (e) → Мехико 6:00 (+2) (1), ожидание 1440 мин"},
+        {{{2, 4}, true, 0}, "Мехико 0:30 (+1) (5) + Аккапулько 15:00 (c): смену не составить"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crewText(departures, c.crew), c.text);
+    const Departures pointed{3, {600, 348, 900}, {60, 120, 1254}};
+    EXPECT_EQ(cellPointer(pointed, {2, 1}, "b", "3"), "строка b, столбец 3: Мехико 5:48 (2) и Аккапулько 20:54 (c)");
+    EXPECT_EQ(cellNote(pointed, {{2, 1}, true, 300}, "b", "3"),
+              "строка b, столбец 3: Мехико 5:48 (2) и Аккапулько 20:54 (c) — экипаж из Мехико ждёт в Аккапулько "
+              "300 мин: вылет в 5:48, обратно в 16:48");
+    EXPECT_EQ(cellNote(pointed, {{2, 1}, false, 0}, "b", "3"),
+              "строка b, столбец 3: Мехико 5:48 (2) и Аккапулько 20:54 (c) — смену не составить: ни в одном городе "
+              "ожидание не достигает 240 мин");
 }
 
 // On timetables out of departure order, every ranked pairing's crews add up to its total.

@@ -4,12 +4,17 @@
 #include "windowlogic/CellText.h"
 #include "windowlogic/EditHistory.h"
 #include "windowlogic/FlightCount.h"
+#include "windowlogic/FlightLocks.h"
+#include "windowlogic/MatrixSheet.h"
 #include "windowlogic/PastedText.h"
 #include "windowlogic/ResultsFreshness.h"
 
 #include "pairing/Hours.h"
+#include "pairing/StartRun.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using pairing::TypedTimetable;
 using windowlogic::Results;
@@ -266,5 +271,138 @@ TEST(FlightCount, ACountOutsideTwoToFifteenIsHeldToItAndSaid)
         const windowlogic::CountCorrection correction = windowlogic::correctCount(c.typed);
         EXPECT_EQ(correction.count, c.count) << c.typed;
         EXPECT_EQ(correction.note, c.note) << c.typed;
+    }
+}
+
+// A lock stays on its flight when a step moves the flights to new columns, when the step is
+// undone and when it is redone; a step of plain edits leaves it where it is.
+TEST(FlightLocks, ALockFollowsItsFlightThroughAStepItsUndoAndItsRedo)
+{
+    using pairing::Direction;
+    const TypedTimetable a = timetable("3", "6.5"), b = timetable("3", "7"), c = timetable("3", "8");
+    windowlogic::ColumnPlaces swap = windowlogic::ColumnPlaces::unchanged();
+    std::swap(swap.ma[0], swap.ma[1]); // the flights of columns 1 and 2 change places
+    swap.am[2] = 0, swap.am[0] = 1, swap.am[1] = 2; // and the first three Acapulco ones turn round
+    windowlogic::EditHistory history(a);
+    windowlogic::FlightLocks locks;
+    locks.setLocked(Direction::MexicoAcapulco, 0, true);
+    locks.setLocked(Direction::AcapulcoMexico, 2, true);
+    const auto lockedColumns = [&] {
+        std::vector<std::pair<Direction, int>> at;
+        for (const Direction direction : {Direction::MexicoAcapulco, Direction::AcapulcoMexico})
+            for (int column = 0; column < pairing::MaxFlights; ++column)
+                if (locks.locked(direction, column))
+                    at.emplace_back(direction, column);
+        return at;
+    };
+    using At = std::vector<std::pair<Direction, int>>;
+    const At before{{Direction::MexicoAcapulco, 0}, {Direction::AcapulcoMexico, 2}};
+    const At moved{{Direction::MexicoAcapulco, 1}, {Direction::AcapulcoMexico, 0}};
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        At lockedAt;
+    };
+    const Case cases[] = {
+        {"a move", [&] { history.record(b, "Сдвиг рейса", swap); }, moved},
+        {"an edit", [&] { history.record(c, "Правка расписания"); }, moved},
+        {"its undo", [&] { history.undo(); }, moved},
+        {"the move's undo", [&] { history.undo(); }, before},
+        {"the move's redo", [&] { history.redo(); }, moved},
+        {"the edit's redo", [&] { history.redo(); }, moved},
+        {"a record with no change", [&] { history.record(c, "Правка расписания", swap); }, moved},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        step.step();
+        locks.follow(history.lastPlaces());
+        EXPECT_EQ(lockedColumns(), step.lockedAt);
+    }
+}
+
+// What the matrix grid shows of a variant is the variant's: on timetables typed out of
+// departure order (where Start's matrix holds other waits than the planner's), the planner's
+// matrix with its flights named by their timetable labels, and the chosen cells' waits and the
+// crews' add up to the variant's total; on a sorted one, Start's matrix, the same cells.
+TEST(MatrixSheet, AVariantIsShownWithItsOwnWaits)
+{
+    struct Case {
+        const char* what;
+        int count;
+        std::vector<std::string> ma, am;
+        bool plannerOrder;
+        const char* totals; // Start's total beside the planner's
+    };
+    const Case cases[] = {
+        {"fifteen flights", 15,
+         {"1.35", "0.45", "21.45", "7.95", "18.7", "18.45", "13.6", "0.35", "4.85", "13.15", "9.9", "18.05", "22.85", "17.35", "4.45"},
+         {"11.35", "18.1", "2.65", "1.35", "20.7", "4.35", "16.8", "3.45", "19.15", "10.35", "3.7", "14.3", "22.2", "15.15", "16.85"},
+         true, "Start — 12704 мин, по порядку вылета — 5720 мин: Start берёт расписание в порядке ввода"},
+        {"seven flights over two days", 7,
+         {"28.8", "46.9", "11.65", "25.45", "5.15", "2.95", "25.7"},
+         {"34.05", "46.7", "45.2", "21.9", "8.55", "28.05", "42.95"},
+         true, nullptr},
+        {"the default timetable", 5, {"6", "7.5", "11.5", "19", "24.5"}, {"5.5", "9", "15", "18.5", "24"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pairing::RunState state;
+        std::array<std::string, pairing::TimetableColumns> ma{}, am{};
+        std::copy(c.ma.begin(), c.ma.end(), ma.begin());
+        std::copy(c.am.begin(), c.am.end(), am.begin());
+        const auto outcome = pairing::computeRun(state, c.count, ma, am, ".");
+        ASSERT_TRUE(std::holds_alternative<pairing::RunSummary>(outcome));
+        const auto& summary = std::get<pairing::RunSummary>(outcome);
+        const planner::Departures departures{c.count, summary.timetable.DeparturesMA, summary.timetable.DeparturesAM};
+        const auto ranked = planner::alternatives(departures, {}, 10);
+        ASSERT_TRUE(std::holds_alternative<planner::Alternatives>(ranked));
+        const planner::Alternatives& variants = std::get<planner::Alternatives>(ranked);
+        ASSERT_EQ(variants.pairings.size(), 10u);
+        int disagreeing = 0; // cells of variant 2 where Start's matrix holds another wait
+        for (std::size_t number = 0; number < variants.pairings.size(); ++number) {
+            const planner::RankedPairing& variant = variants.pairings[number];
+            const windowlogic::MatrixSheet sheet = windowlogic::variantSheet(summary, state, variant);
+            EXPECT_EQ(sheet.plannerOrder, c.plannerOrder);
+            std::int64_t marked = 0;
+            int chosen = 0;
+            for (const auto& column : sheet.cells)
+                for (const auto& cell : column)
+                    if (cell.chosen) {
+                        marked += cell.crew.wait;
+                        ++chosen;
+                        EXPECT_EQ(variant.mexicoOf[static_cast<std::size_t>(cell.crew.pair.am)], cell.crew.pair.ma);
+                    }
+            EXPECT_EQ(chosen, c.count);
+            EXPECT_EQ(marked, variant.total) << "variant " << number + 1;
+            std::int64_t crews = 0;
+            for (const planner::Crew& crew : sheet.crews)
+                crews += crew.wait;
+            EXPECT_EQ(crews, variant.total) << "variant " << number + 1;
+            if (number == 1) {
+                const windowlogic::MatrixSheet start = windowlogic::startSheet(summary, state);
+                for (const planner::Crew& crew : sheet.crews)
+                    for (const auto& column : start.cells)
+                        for (const auto& cell : column)
+                            disagreeing += cell.crew.pair == crew.pair && cell.crew.wait != crew.wait;
+            }
+        }
+        EXPECT_EQ(disagreeing > 0, c.plannerOrder);
+        if (c.plannerOrder) {
+            // Flights named by their timetable labels, in departure order.
+            const windowlogic::MatrixSheet sheet = windowlogic::variantSheet(summary, state, variants.pairings[1]);
+            for (std::size_t i = 0; i < sheet.columnHeaders.size(); ++i) {
+                const int am = sheet.columnHeaders[i][0] - 'a';
+                const int ma = std::stoi(sheet.rowHeaders[i]) - 1;
+                EXPECT_EQ(sheet.cells[i][0].crew.pair.am, am);
+                EXPECT_EQ(sheet.cells[0][i].crew.pair.ma, ma);
+                if (i > 0) {
+                    EXPECT_LE(departures.am[static_cast<std::size_t>(sheet.columnHeaders[i - 1][0] - 'a')],
+                              departures.am[static_cast<std::size_t>(am)]);
+                }
+            }
+        }
+        if (c.totals) {
+            EXPECT_EQ(windowlogic::totalsCompared(departures, state.BestTotal, summary.smallestTotal, *variants.free), c.totals);
+        }
     }
 }

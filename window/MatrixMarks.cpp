@@ -1,7 +1,5 @@
 #include "MatrixMarks.h"
 
-#include "pairing/Rotations.h"
-
 #include <algorithm>
 
 namespace {
@@ -13,34 +11,29 @@ bool holds(const std::vector<std::string>* names, const std::string& name)
 
 } // namespace
 
-planner::Pair pairAt(const pairing::RunSummary& summary, int row, int column)
+void markMatrix(StringGrid& matrix, const windowlogic::MatrixSheet& sheet, const MatrixMarks& marks)
 {
-    const int n = summary.timetable.FlightCount;
-    return {row, (summary.layovers.FirstColumn + column) % n};
-}
-
-void markMatrix(StringGrid& matrix, const pairing::RunSummary& summary, const pairing::RunState& state, const MatrixMarks& marks)
-{
-    const int n = state.FlightCount;
-    const int firstColumn = summary.layovers.FirstColumn;
     matrix.clearOverlays();
-    for (int row = 0; row < n; ++row) {
-        for (int column = 0; column < n; ++column) {
-            const planner::Pair pair = pairAt(summary, row, column);
-            const pairing::Rotation rotation = pairing::rotationOf(row, column, summary, state.WaitMatrix);
-            const bool chosen = marks.variant ? marks.variant->mexicoOf[pair.am] == pair.ma : state.BestPairing[row] == column;
-            // The grid shows Acapulco flights across and the matrix's columns down.
-            const int gridColumn = row + 1;
-            const int gridRow = column + 1;
-            matrix.setCellNote(gridColumn, gridRow, QString::fromStdString(pairing::rotationText(rotation, n, firstColumn)),
-                               chosen);
-            const std::string name = planner::pairName(pair);
+    matrix.setMarkName(marks.variantNumber > 0 ? QString::fromUtf8("пара варианта %1").arg(marks.variantNumber)
+                                               : QString::fromUtf8("выбранная пара"));
+    for (std::size_t column = 0; column < sheet.cells.size(); ++column) {
+        const int gridColumn = static_cast<int>(column) + 1;
+        matrix.setCell(gridColumn, 0, QString::fromStdString(sheet.columnHeaders[column]));
+        for (std::size_t row = 0; row < sheet.cells[column].size(); ++row) {
+            const int gridRow = static_cast<int>(row) + 1;
+            const windowlogic::MatrixSheet::Cell& cell = sheet.cells[column][row];
+            if (column == 0)
+                matrix.setCell(0, gridRow, QString::fromStdString(sheet.rowHeaders[row]));
+            matrix.setCell(gridColumn, gridRow, QString::number(cell.crew.wait));
+            matrix.setCellNote(gridColumn, gridRow, QString::fromStdString(cell.note), cell.chosen);
+            const std::string name = planner::pairName(cell.crew.pair);
             matrix.setCellRule(gridColumn, gridRow,
                                holds(marks.pinned, name)      ? StringGrid::CellRule::Pinned
                                : holds(marks.forbidden, name) ? StringGrid::CellRule::Forbidden
                                                               : StringGrid::CellRule::None);
             if (marks.prices) {
-                const auto& price = marks.prices->extra[pair.am][pair.ma];
+                const auto& price = marks.prices->extra[static_cast<std::size_t>(cell.crew.pair.am)]
+                                                       [static_cast<std::size_t>(cell.crew.pair.ma)];
                 matrix.setCellOverlay(gridColumn, gridRow,
                                       !price ? QString::fromUtf8("—") : *price > 0 ? QStringLiteral("+%1").arg(*price) : QStringLiteral("0"));
             }
@@ -48,19 +41,7 @@ void markMatrix(StringGrid& matrix, const pairing::RunSummary& summary, const pa
     }
 }
 
-ChartData variantChart(const pairing::RunSummary& summary, const pairing::RunState& state, const planner::RankedPairing& variant,
-                       int number, std::int64_t best)
+ChartData chartOf(const windowlogic::MatrixSheet& sheet, const QString& total)
 {
-    const int n = state.FlightCount;
-    ChartData chart;
-    chart.flightCount = n;
-    chart.firstColumn = summary.layovers.FirstColumn;
-    for (int row = 0; row < n; ++row) {
-        const int column = (variant.mexicoOf[row] - summary.layovers.FirstColumn % n + n) % n;
-        chart.rotations.push_back(pairing::rotationOf(row, column, summary, state.WaitMatrix));
-    }
-    chart.total = variant.total == best
-                      ? QString::fromUtf8("%1 мин — вариант %2, равный лучшему").arg(variant.total).arg(number)
-                      : QString::fromUtf8("%1 мин — вариант %2, на %3 мин больше лучшего").arg(variant.total).arg(number).arg(variant.total - best);
-    return chart;
+    return ChartData{sheet.departures, sheet.crews, total};
 }

@@ -4,11 +4,11 @@
 
 #include "MatrixMarks.h"
 
+#include "ReadOnlyField.h"
 #include "ResultsPrintView.h"
 
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
-#include "pairing/Rotations.h"
 #include "planner/FlightLabels.h"
 #include "timetablefile/TimetableFile.h"
 #include "windowlogic/WindowTexts.h"
@@ -29,7 +29,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QLayout>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -103,6 +106,8 @@ QFont windowFont()
 
 // The client area of the window at its smallest, where the controls stand as laid out below.
 constexpr QSize MinimumClient(687, 426);
+// The matrix grid there.
+constexpr QSize MatrixAtSmallest(337, 161);
 
 } // namespace
 
@@ -272,16 +277,18 @@ void TForm1::createMenu()
 
 void TForm1::openPlanner()
 {
+    // A new panel shows as it is docked: it is opening all the same.
+    const bool opening = !planner_ || planner_->isHidden();
     if (!planner_) {
         planner_ = new PlannerPanel({[this] { return typedTimetable(); }, [this] { return decimalSeparator(); },
-                                     [this](const pairing::TypedTimetable& typed, const QString& what) {
-                                         history_->replace(typed, what);
-                                     },
+                                     [this](const pairing::TypedTimetable& typed, const QString& what,
+                                            const windowlogic::ColumnPlaces& places) { history_->replace(typed, what, places); },
                                      [this] { return files_->currentFile(); }},
                                     this);
         addDockWidget(Qt::RightDockWidgetArea, planner_);
         // It follows every change to the timetables, undo and redo included.
         connect(history_, &TimetableHistory::recordedChanged, planner_, [this] {
+            planner_->followFlights(history_->lastPlaces());
             if (planner_->isVisible())
                 planner_->refresh();
             showMatrixMarks();
@@ -304,25 +311,79 @@ void TForm1::openPlanner()
                 [this](const QString& path) { statusLine_->say(QString::fromUtf8("График сохранён: %1").arg(QDir::toNativeSeparators(path))); });
         connect(planner_, &QDockWidget::visibilityChanged, this, &TForm1::showMatrixMarks);
     }
-    const bool opening = !planner_->isVisible();
     planner_->show();
     planner_->refresh();
     planner_->raise();
-    // The window widens for the panel, up to the screen's width, so the matrix stays whole beside
-    // it; what does not fit the panel scrolls, the best move brought into view.
-    if (opening && !isMaximized() && !isFullScreen()) {
-        const int central = centralWidget()->width();
-        const int wanted = central + planner_->preferredWidth();
-        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
-        const int widest = screenArea.isValid() ? screenArea.width() - (frameGeometry().width() - width()) : wanted;
-        if (width() < wanted) {
-            resize(std::min(wanted, widest), height());
-            resizeDocks({planner_}, {std::min(wanted, widest) - central}, Qt::Horizontal);
-            if (screenArea.isValid() && frameGeometry().right() > screenArea.right())
-                move(std::max(screenArea.left(), screenArea.right() + 1 - frameGeometry().width()), y());
-        }
-    }
+    if (opening)
+        fitPlanner();
     planner_->whatIfTable()->setFocus();
+}
+
+int TForm1::resultsWidth() const
+{
+    // The smallest layout, widened where the matrix of the results shown needs it whole.
+    int matrix = GridTW->verticalHeader()->width() + 2 * GridTW->frameWidth();
+    for (int column = 0; column < (results_ ? runState_.FlightCount : 0); ++column)
+        matrix += GridTW->columnWidth(column);
+    return MinimumClient.width() + std::max(0, matrix - MatrixAtSmallest.width());
+}
+
+void TForm1::fitPlanner()
+{
+    // The window grows for the panel up to the screen and never past it: beside the results
+    // where both fit the screen's width, below them where they do not. It opens tall enough
+    // for the panel's table whole where the screen allows.
+    if (!planner_ || planner_->isHidden() || isMaximized() || isFullScreen() || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const int widest = area.width() - frame.width();
+    const int tallest = area.height() - frame.height();
+    const int chrome = menuBar()->height() + statusBar()->height();
+    const int results = resultsWidth();
+    const bool beside = results + planner_->preferredWidth() <= widest;
+    const Qt::DockWidgetArea where = beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;
+    if (dockWidgetArea(planner_) != where) {
+        addDockWidget(where, planner_);
+        layout()->activate(); // the window's smallest size is now that of the new arrangement
+    }
+    const int wide = beside ? results + planner_->preferredWidth() : std::max(MinimumClient.width(), planner_->preferredWidth());
+    const int tall = beside ? std::max(MinimumClient.height(), planner_->preferredHeight())
+                            : MinimumClient.height() + planner_->preferredHeight();
+    const int width = std::min(widest, std::max(this->width(), wide));
+    const int height = std::min(tallest, std::max(this->height(), chrome + tall));
+    resize(width, height);
+    if (beside)
+        resizeDocks({planner_}, {width - results}, Qt::Horizontal);
+    else
+        resizeDocks({planner_}, {height - chrome - MinimumClient.height()}, Qt::Vertical);
+    // Whole on the screen.
+    const QRect placed = frameGeometry();
+    move(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())),
+         std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Room beside the results that they do not use goes to the panel.
+    if (planner_ && planner_->isVisible() && !planner_->isFloating() && dockWidgetArea(planner_) == Qt::RightDockWidgetArea)
+        resizeDocks({planner_}, {std::max(planner_->minimumSizeHint().width(), width() - resultsWidth())}, Qt::Horizontal);
+}
+
+void TForm1::saveLayout(QSettings& settings) const
+{
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/planner"), planner_ && !planner_->isHidden()); // the window may be closed
+}
+
+void TForm1::restoreLayout(const QSettings& settings)
+{
+    const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry); // Qt keeps it on a screen that is there
+    if (settings.value(QStringLiteral("window/planner")).toBool())
+        openPlanner(); // fitted to the screen as always, within the size kept
 }
 
 void TForm1::openRotationChart()
@@ -370,7 +431,7 @@ void TForm1::placeResultControls(QSize client)
     // pairs; at the smallest size everything stands where the layout puts it.
     const int wider = std::max(0, client.width() - MinimumClient.width());
     const int taller = std::max(0, client.height() - MinimumClient.height());
-    GridTW->setGeometry(16, 251, 337 + wider, 161 + taller);
+    GridTW->setGeometry(16, 251, MatrixAtSmallest.width() + wider, MatrixAtSmallest.height() + taller);
     GridRez->setGeometry(368 + wider, 251, 113, 158 + taller);
     LabeledEdit->setGeometry(496 + wider, 268, 145, 21);
     LabeledEditLabel->move(496 + wider, 268 - 3 - LabeledEditLabel->height());
@@ -410,18 +471,22 @@ void TForm1::setRules(std::vector<std::string> pinned, std::vector<std::string> 
 
 void TForm1::toggleRule(StringGrid::CellRule rule)
 {
-    // The grid shows the matrix's rows (Acapulco flights) across.
-    const int row = GridTW->currentGridColumn();
-    const int column = GridTW->currentGridRow();
-    if (!results_ || resultsStale_ || row < 1 || column < 1 || row > runState_.FlightCount || column > runState_.FlightCount) {
+    // The grid shows the sheet's columns (Acapulco flights) across.
+    const int column = GridTW->currentGridColumn();
+    const int row = GridTW->currentGridRow();
+    if (!results_ || resultsStale_ || !matrixSheet_ || column < 1 || row < 1 || column > runState_.FlightCount ||
+        row > runState_.FlightCount) {
         statusLine_->say(QString::fromUtf8("Пары закрепляют и запрещают на клетках матрицы нынешних результатов: "
                                            "нажмите Start и выберите клетку"));
         return;
     }
-    const std::string name = planner::pairName(pairAt(*results_, row - 1, column - 1));
+    const std::size_t sheetColumn = static_cast<std::size_t>(column - 1);
+    const std::size_t sheetRow = static_cast<std::size_t>(row - 1);
+    const planner::Pair pair = matrixSheet_->cells[sheetColumn][sheetRow].crew.pair;
+    const std::string name = planner::pairName(pair);
     std::vector<std::string> pinned = pinnedPairs_;
     std::vector<std::string> forbidden = forbiddenPairs_;
-    const bool wasSet = GridTW->cellRule(row, column) == rule;
+    const bool wasSet = GridTW->cellRule(column, row) == rule;
     for (auto* names : {&pinned, &forbidden})
         names->erase(std::remove(names->begin(), names->end(), name), names->end());
     if (!wasSet)
@@ -429,13 +494,14 @@ void TForm1::toggleRule(StringGrid::CellRule rule)
     const QString what = wasSet ? QString::fromUtf8("Снять правило")
                          : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Закрепить пару")
                                                                  : QString::fromUtf8("Запретить пару");
+    // What happened, not what to do, pointing at the cell; a conflict the planner finds is told
+    // when it is worked out.
+    const QString cell = QString::fromStdString(planner::cellPointer(
+        matrixSheet_->departures, pair, matrixSheet_->rowHeaders[sheetRow], matrixSheet_->columnHeaders[sheetColumn]));
     setRules(std::move(pinned), std::move(forbidden), what);
-    // What happened, not what to do; a conflict the planner finds is told when it is worked out.
-    const planner::Departures departures{runState_.FlightCount, results_->timetable.DeparturesMA, results_->timetable.DeparturesAM};
-    const QString pair = QString::fromStdString(planner::storedPairLabel(departures, name));
-    statusLine_->say(wasSet ? QString::fromUtf8("Правило пары %1 снято").arg(pair)
-                     : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Пара %1 закреплена").arg(pair)
-                                                             : QString::fromUtf8("Пара %1 запрещена").arg(pair));
+    statusLine_->say(cell + (wasSet ? QString::fromUtf8(" — правило пары снято")
+                             : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8(" — пара закреплена")
+                                                                     : QString::fromUtf8(" — пара запрещена")));
     ruleSaid_ = true;
 }
 
@@ -444,27 +510,41 @@ void TForm1::showMatrixMarks()
     // Marks belong to results of the timetable as it stands.
     const bool current = results_ && !resultsStale_;
     if (planner_)
-        planner_->variants()->setStartTotal(current ? std::optional<std::int64_t>(runState_.BestTotal) : std::nullopt);
+        planner_->variants()->setStartTotal(current ? std::optional<std::int64_t>(runState_.BestTotal) : std::nullopt,
+                                            current ? std::optional<std::int64_t>(results_->smallestTotal) : std::nullopt);
     VariantsTab* variants = planner_ && planner_->isVisible() ? planner_->variants() : nullptr;
     const planner::RankedPairing* variant = current && variants ? variants->chosenVariant() : nullptr;
-    // Which variant the marks belong to, over the matrix.
+    if (!current) {
+        variantShown_->hide();
+        return;
+    }
+    const int number = variant ? variants->chosenNumber() : 0;
+    matrixSheet_ = variant ? windowlogic::variantSheet(*results_, runState_, *variant) : windowlogic::startSheet(*results_, runState_);
+    // Which variant the marks belong to, and whose matrix the grid shows, over the matrix.
     variantShown_->setVisible(variant);
     if (variant) {
-        variantShown_->setText(QString::fromUtf8("вариант %1 (Escape — результаты Start)").arg(variants->chosenNumber()));
+        QString said = QString::fromUtf8("вариант %1 (Escape — результаты Start)").arg(number);
+        if (matrixSheet_->plannerOrder)
+            said += QString::fromUtf8("; ") + QString::fromUtf8(windowlogic::PlannerOrderNote);
+        variantShown_->setText(said);
         variantShown_->adjustSize();
     }
-    if (!current)
-        return;
     const planner::PairPrices* prices = variants && variants->pricesShown() && variants->prices() ? &*variants->prices() : nullptr;
-    markMatrix(*GridTW, *results_, runState_, {variant, &pinnedPairs_, &forbiddenPairs_, prices});
+    markMatrix(*GridTW, *matrixSheet_, {number, &pinnedPairs_, &forbiddenPairs_, prices});
     // Prices are wider than waits: while they are shown, the columns widen to fit them.
     GridTW->fitColumnsToOverlays();
-    chartData_ = variant ? variantChart(*results_, runState_, *variant, variants->chosenNumber(), variants->ranked().front().total)
-                         : ChartData{pairing::chosenRotations(*results_, runState_), runState_.FlightCount,
-                                     results_->layovers.FirstColumn, LabeledEdit->text()};
+    const std::int64_t best = variant ? variants->ranked().front().total : 0;
+    chartData_ = chartOf(*matrixSheet_,
+                         !variant ? LabeledEdit->text()
+                         : variant->total == best
+                             ? QString::fromUtf8("%1 мин — вариант %2, равный лучшему").arg(variant->total).arg(number)
+                             : QString::fromUtf8("%1 мин — вариант %2, на %3 мин больше лучшего")
+                                   .arg(variant->total)
+                                   .arg(number)
+                                   .arg(variant->total - best));
     if (chart_) {
         chart_->setData(chartData_);
-        chart_->setWindowTitle(variant ? QString::fromUtf8("График смен — вариант %1").arg(variants->chosenNumber())
+        chart_->setWindowTitle(variant ? QString::fromUtf8("График смен — вариант %1").arg(number)
                                        : QString::fromUtf8("График смен"));
     }
 }
@@ -496,7 +576,7 @@ void TForm1::createControls()
     connect(BtnStart, &QPushButton::clicked, this, &TForm1::BtnStartClick);
 
     GridTW = new StringGrid({pairing::MatrixGridSize, pairing::MatrixGridSize, 1, 1, 30, 15, false, true}, client);
-    GridTW->setGeometry(16, 251, 337, 161);
+    GridTW->setGeometry(QRect(QPoint(16, 251), MatrixAtSmallest));
     variantShown_ = label(QString(), 104, 216, client);
     variantShown_->setObjectName(QStringLiteral("VariantShown"));
     QFont bold = variantShown_->font();
@@ -507,8 +587,7 @@ void TForm1::createControls()
     GridRez = new StringGrid({2, pairing::PairsGridRows, 0, 1, 45, 15, false, false}, client);
     GridRez->setGeometry(368, 251, 113, 158);
 
-    LabeledEdit = new QLineEdit(client);
-    LabeledEdit->setReadOnly(true);
+    LabeledEdit = new ReadOnlyField(client);
     LabeledEdit->setGeometry(496, 268, 145, 21);
     LabeledEditLabel = label(QString::fromUtf8("Суммарное время ожидания"), 496, 0, client);
     LabeledEditLabel->move(496, 268 - 3 - LabeledEditLabel->height());
@@ -576,6 +655,7 @@ void TForm1::startRun()
     statusLine_->clear();
     chartData_ = ChartData{};
     results_.reset();
+    matrixSheet_.reset();
     freshness_.refused();
     ExportResults->setEnabled(false);
     Print->setEnabled(false);
@@ -626,16 +706,22 @@ void TForm1::startRun()
 
 void TForm1::explainResults(const pairing::RunSummary& summary)
 {
-    const int n = runState_.FlightCount;
-    const int firstColumn = summary.layovers.FirstColumn;
-    const std::vector<pairing::Rotation> rotations = pairing::chosenRotations(summary, runState_);
-    for (int row = 0; row < n; ++row) {
-        const QString text = QString::fromStdString(pairing::rotationText(rotations[row], n, firstColumn));
-        GridRez->setCellNote(0, row + 1, text, false);
-        GridRez->setCellNote(1, row + 1, text, false);
+    // Each pair explains its crew, naming the flights as the timetables do.
+    const windowlogic::MatrixSheet sheet = windowlogic::startSheet(summary, runState_);
+    for (std::size_t row = 0; row < sheet.crews.size(); ++row) {
+        const QString text = QString::fromStdString(planner::crewText(sheet.departures, sheet.crews[row]));
+        GridRez->setCellNote(0, static_cast<int>(row) + 1, text, false);
+        GridRez->setCellNote(1, static_cast<int>(row) + 1, text, false);
     }
-    if (summary.smallestTotal < runState_.BestTotal)
-        statusLine_->say(QString::fromStdString(pairing::smallestTotalNote(summary.smallestTotal)));
+    const QString note = resultsNote(summary);
+    if (!note.isEmpty())
+        statusLine_->say(note);
+}
+
+QString TForm1::resultsNote(const pairing::RunSummary& summary) const
+{
+    return summary.smallestTotal < runState_.BestTotal ? QString::fromStdString(pairing::smallestTotalNote(summary.smallestTotal))
+                                                       : QString();
 }
 
 void TForm1::pasteBlock(const windowlogic::PastePlan& block)
@@ -654,8 +740,9 @@ void TForm1::setResultsStale(bool stale)
     const QString staleText = QString::fromUtf8(windowlogic::StaleResultsText);
     if (stale)
         statusLine_->say(staleText);
+    // Results current again come back whole, with their note.
     if (!stale && resultsStale_ && statusLine_->text() == staleText)
-        statusLine_->clear();
+        statusLine_->say(results_ ? resultsNote(*results_) : QString());
     if (stale == resultsStale_)
         return;
     resultsStale_ = stale;

@@ -22,6 +22,7 @@
 #include "TimetableHistory.h"
 
 #include "pairing/StartRun.h"
+#include "windowlogic/MatrixSheet.h"
 #include "windowlogic/ResultsFreshness.h"
 
 #include <QMainWindow>
@@ -33,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QPagedPaintDevice;
+class QSettings;
 
 // The standard report of an error that escaped a command: a modal box with the error's text.
 void showErrorReport(QWidget* parent, const char* what);
@@ -57,6 +59,10 @@ public:
     PlannerPanel* planner() const { return planner_; }
     // The rotation chart window, once opened.
     RotationChart* rotationChart() const { return chart_; }
+    // The window's size and place and whether the planner is open, kept in `settings` for the
+    // next start and taken from it then.
+    void saveLayout(QSettings& settings) const;
+    void restoreLayout(const QSettings& settings);
     // Draws the page Print… prints onto any paged device.
     void printResults(QPagedPaintDevice& device) const;
 
@@ -70,6 +76,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -80,12 +87,19 @@ private:
     void placeResultControls(QSize client);
     void startRun();
     void explainResults(const pairing::RunSummary& summary);
+    // What the status line says beside the results of `summary`: the smallest total when the
+    // total shown is larger; empty otherwise.
+    QString resultsNote(const pairing::RunSummary& summary) const;
     QString refusal(const pairing::InvalidTimetable& invalid) const;
     std::string decimalSeparator() const;
     pairing::TypedTimetable typedTimetable() const;
     void enterTimetable(const pairing::TypedTimetable& typed);
     void openRotationChart();
     void openPlanner();
+    // Fits the window and the planner to the screen: see the definition.
+    void fitPlanner();
+    // How wide the results are at their smallest, with the whole matrix of the results shown.
+    int resultsWidth() const;
     void printClick();
     // Marks the results shown as belonging to the timetable before the last change, or not.
     void setResultsStale(bool stale);
@@ -139,6 +153,7 @@ private:
     std::vector<std::string> forbiddenPairs_;
     windowlogic::ResultsFreshness freshness_{pairing::TypedTimetable::blank()};
     bool ruleSaid_ = false;                // the status line tells what a rule did
+    std::optional<windowlogic::MatrixSheet> matrixSheet_; // what the matrix grid shows of current results
     QLabel* variantShown_ = nullptr; // "вариант N" over the matrix while a variant's marks are shown
     RotationChart* chart_ = nullptr;
     PlannerPanel* planner_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "pairing/ResultDisplay.h"
 #include "planner/FlightLabels.h"
+#include "windowlogic/WindowTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,10 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -158,8 +162,10 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     connect(table_, &QTableWidget::cellDoubleClicked, this, &PlannerPanel::applyCell);
     // A lock belongs to its flight, not to the table: it stays until the user lifts it.
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 0 && whatIf_ && item->row() < static_cast<int>(whatIf_->rows.size()))
-            locks_[lockIndex(whatIf_->rows[static_cast<std::size_t>(item->row())].flight)] = item->checkState() == Qt::Checked;
+        if (item->column() == 0 && whatIf_ && item->row() < static_cast<int>(whatIf_->rows.size())) {
+            const planner::Flight& flight = whatIf_->rows[static_cast<std::size_t>(item->row())].flight;
+            locks_.setLocked(flight.direction, flight.column, item->checkState() == Qt::Checked);
+        }
     });
     layout->addWidget(table_, 1);
 
@@ -194,6 +200,7 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
     moves_->setObjectName(QStringLiteral("ImproveMoves"));
     moves_->setAccessibleName(QString::fromUtf8("Предлагаемые сдвиги"));
     moves_->setMaximumHeight(90);
+    moves_->hide(); // until Improve has moves to show: the table takes the room, on a small screen too
     layout->addWidget(moves_);
     applyButton_ = new QPushButton(QStringLiteral("Apply"), content);
     applyButton_->setAutoDefault(true);
@@ -203,6 +210,8 @@ PlannerPanel::PlannerPanel(Window window, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("PlannerTabs"));
+    tabs_->setAccessibleName(QString::fromUtf8("Планировщик"));
+    tabs_->setAccessibleDescription(QString::fromUtf8("Вкладки «Сдвиги» и «Варианты»; Ctrl+Tab — следующая"));
     tabs_->addTab(content, QString::fromUtf8("&Сдвиги"));
     // The choices scroll rather than crowd their charts when the window is small.
     auto* variantsArea = new AccessibleScrollArea(tabs_);
@@ -292,8 +301,15 @@ void PlannerPanel::refresh()
                    working_.end());
     improvement_.reset();
     moves_->clear();
-    if (!improveSummary_->text().isEmpty())
+    if (!moves_->isHidden())
+        moves_->hide();
+    if (improving_) {
+        // A search of the timetable before is of no use: it stops now, and says so at once.
+        stopSearch();
+        improveSummary_->setText(QString::fromUtf8(windowlogic::ImproveStoppedText));
+    } else if (!improveSummary_->text().isEmpty()) {
         improveSummary_->clear(); // an empty label cleared again would still repaint at every edit
+    }
     applyButton_->setEnabled(false);
     const pairing::TypedTimetable typed = window_.timetable();
     const std::string separator = window_.decimalSeparator();
@@ -410,8 +426,8 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         table_->setVerticalHeaderItem(r, new QTableWidgetItem(flightCaption(row.flight)));
         auto* lock = new QTableWidgetItem;
         lock->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        lock->setCheckState(locks_[lockIndex(row.flight)] ? Qt::Checked : Qt::Unchecked);
-        lock->setData(Qt::AccessibleTextRole, QString::fromUtf8("закрепить рейс"));
+        lock->setCheckState(locks_.locked(row.flight.direction, row.flight.column) ? Qt::Checked : Qt::Unchecked);
+        lock->setData(Qt::AccessibleTextRole, QString::fromUtf8("закрепить рейс %1").arg(flightCaption(row.flight)));
         table_->setItem(r, 0, lock);
         // The stable range is the whole day's, which arrives with the day curves.
         auto* stable = new QTableWidgetItem(QString::fromUtf8("…"));
@@ -424,8 +440,14 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
                 const std::int64_t difference = *total - *table.total;
                 cell->setText(difference > 0 ? QStringLiteral("+%1").arg(difference) : QString::number(difference));
                 cell->setBackground(differenceColour(difference));
-                cell->setToolTip(QString::fromUtf8("%1, сдвиг %2 мин: ожидание %3 мин")
-                                     .arg(flightCaption(row.flight)).arg(table.shifts[i]).arg(*total));
+                // A screen reader hears the tooltip's sentence, not the difference alone.
+                const QString said = QString::fromUtf8("%1, сдвиг %2: ожидание %3 мин (%4)")
+                                         .arg(flightCaption(row.flight),
+                                              QString::fromStdString(planner::shiftText(table.shifts[i])))
+                                         .arg(*total)
+                                         .arg(cell->text());
+                cell->setToolTip(said);
+                cell->setData(Qt::AccessibleTextRole, said);
             } else if (total) {
                 cell->setText(QString::number(*total));
             }
@@ -440,13 +462,8 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
         table_->resizeColumnToContents(column); // the lock and the stable range whole
     table_->setColumnWidth(CurveColumn, 120);
     // A new best move is brought into view, however narrow the panel.
-    if (table.best && (!shownBest_ || shownBest_->flight != table.best->flight || shownBest_->shift != table.best->shift)) {
-        for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
-            if (table.rows[static_cast<std::size_t>(r)].flight == table.best->flight)
-                for (std::size_t i = 0; i < table.shifts.size(); ++i)
-                    if (table.shifts[i] == table.best->shift)
-                        table_->scrollToItem(table_->item(r, FirstShiftColumn + static_cast<int>(i)));
-    }
+    if (table.best && (!shownBest_ || shownBest_->flight != table.best->flight || shownBest_->shift != table.best->shift))
+        bringBestIntoView();
     shownBest_ = table.best;
     if (keepCurrent_) {
         for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
@@ -456,19 +473,53 @@ void PlannerPanel::showFigures(const Latest& latest, const Figures& figures)
     }
 }
 
+QTableWidgetItem* PlannerPanel::bestMoveItem() const
+{
+    if (!whatIf_ || !whatIf_->best)
+        return nullptr;
+    for (int r = 0; r < static_cast<int>(whatIf_->rows.size()) && r < table_->rowCount(); ++r)
+        if (whatIf_->rows[static_cast<std::size_t>(r)].flight == whatIf_->best->flight)
+            for (std::size_t i = 0; i < whatIf_->shifts.size(); ++i)
+                if (whatIf_->shifts[i] == whatIf_->best->shift)
+                    return table_->item(r, FirstShiftColumn + static_cast<int>(i));
+    return nullptr;
+}
+
+void PlannerPanel::bringBestIntoView()
+{
+    // The best move's cell, and as much of the shifts -30..+30 of its row as the table shows
+    // beside it.
+    QTableWidgetItem* best = bestMoveItem();
+    if (!best)
+        return;
+    for (const std::int32_t shift : {30, -30})
+        for (std::size_t i = 0; i < whatIf_->shifts.size(); ++i)
+            if (whatIf_->shifts[i] == shift)
+                table_->scrollToItem(table_->item(best->row(), FirstShiftColumn + static_cast<int>(i)));
+    table_->scrollToItem(best);
+}
+
+int PlannerPanel::preferredHeight() const
+{
+    // The table's rows whole for fifteen flights (two rows each), its header and frame, and all
+    // the rest of the tab as it would be laid out.
+    const int rows = std::max(table_->rowCount(), 2 * pairing::MaxFlights);
+    const QHeaderView* rowHeads = table_->verticalHeader();
+    const int row = std::max(rowHeads->defaultSectionSize(), rowHeads->minimumSectionSize());
+    const int tableWhole = rows * row + table_->horizontalHeader()->sizeHint().height() +
+                           2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height();
+    const int rest = tabs_->sizeHint().height() - table_->sizeHint().height();
+    const int titleBar = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin) +
+                         2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth);
+    return tableWhole + std::max(rest, 0) + titleBar + tabs_->tabBar()->sizeHint().height() + 2 * fontMetrics().height();
+}
+
 int PlannerPanel::preferredWidth() const
 {
     const QFontMetrics metrics = table_->fontMetrics();
     const int flights = metrics.horizontalAdvance(QString::fromUtf8("Аккапулько 23:59 (−1) (o)")) + 16;
-    const int columns = 30 + metrics.horizontalAdvance(QStringLiteral("-720..720 ↔")) + 16 + 120;
     const int middleShifts = (2 * 30 / Step + 1) * table_->horizontalHeader()->defaultSectionSize(); // -30..+30
-    return flights + columns + middleShifts + 60; // frames, margins and the scroll bar
-}
-
-std::size_t PlannerPanel::lockIndex(const planner::Flight& flight)
-{
-    return static_cast<std::size_t>((flight.direction == pairing::Direction::MexicoAcapulco ? 0 : pairing::MaxFlights) +
-                                    flight.column);
+    return flights + middleShifts + 60; // frames, margins and the scroll bar
 }
 
 pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& departures) const
@@ -478,22 +529,21 @@ pairing::TypedTimetable PlannerPanel::typedFor(const planner::Departures& depart
 
 void PlannerPanel::write(const planner::Departures& departures, const QString& what)
 {
-    // Locks and the current cell follow their flights to their places in departure order.
+    // The current cell follows its flight to its place in departure order; the locks follow
+    // theirs as the window records the step (and as it is undone and redone).
     const planner::Places places = planner::placesInDepartureOrder(departures);
-    const int n = departures.count;
-    std::array<bool, 2 * pairing::MaxFlights> locks{};
-    for (int c = 0; c < n; ++c) {
-        locks[lockIndex({pairing::Direction::MexicoAcapulco, places.ma[c]})] = locks_[lockIndex({pairing::Direction::MexicoAcapulco, c})];
-        locks[lockIndex({pairing::Direction::AcapulcoMexico, places.am[c]})] = locks_[lockIndex({pairing::Direction::AcapulcoMexico, c})];
+    windowlogic::ColumnPlaces moved = windowlogic::ColumnPlaces::unchanged();
+    for (int c = 0; c < departures.count; ++c) {
+        moved.ma[static_cast<std::size_t>(c)] = places.ma[static_cast<std::size_t>(c)];
+        moved.am[static_cast<std::size_t>(c)] = places.am[static_cast<std::size_t>(c)];
     }
-    locks_ = locks;
     const int row = table_->currentRow();
     if (whatIf_ && row >= 0 && row < static_cast<int>(whatIf_->rows.size())) {
         planner::Flight flight = whatIf_->rows[static_cast<std::size_t>(row)].flight;
         flight.column = (flight.direction == pairing::Direction::MexicoAcapulco ? places.ma : places.am)[flight.column];
         keepCurrent_ = std::pair{flight, table_->currentColumn()};
     }
-    window_.apply(typedFor(departures), what);
+    window_.apply(typedFor(departures), what, moved);
 }
 
 void PlannerPanel::applyCell(int row, int column)
@@ -516,7 +566,7 @@ void PlannerPanel::improve()
     std::vector<bool> locked; // in the planner's order: Mexico City flights first
     for (const auto direction : {pairing::Direction::MexicoAcapulco, pairing::Direction::AcapulcoMexico})
         for (int column = 0; column < departures_->count; ++column)
-            locked.push_back(locks_[lockIndex({direction, column})]);
+            locked.push_back(locks_.locked(direction, column));
     improving_ = true;
     const int search = ++search_;
     improveButton_->setEnabled(false);
@@ -574,10 +624,8 @@ void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Impr
         progress_->deleteLater();
         progress_ = nullptr;
     }
-    if (generation != generation_) {
-        improveSummary_->setText(QString::fromUtf8("Расписание изменилось во время поиска: нажмите Improve снова"));
-        return;
-    }
+    if (generation != generation_)
+        return; // stopped by a change of the timetable, which said so
     improvement_ = std::move(found);
     const auto text = [](const std::optional<std::int64_t>& total) {
         return total ? QString::number(*total) : QString::fromUtf8("—");
@@ -607,6 +655,7 @@ void PlannerPanel::showImprovement(int generation, bool cancelled, planner::Impr
         moves_->addItem(QString::fromUtf8("%1 → %2 (%3)")
                             .arg(flightCaption(move.flight), QString::fromStdString(planner::clockWithDay(move.to)),
                                  QString::fromStdString(planner::shiftText(move.to - move.from))));
+    moves_->setVisible(moves_->count() > 0);
     applyButton_->setEnabled(!improvement_->moves.empty());
 }
 
@@ -618,6 +667,12 @@ void PlannerPanel::applyImprovement()
 
 bool PlannerPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // However the panel is opened or resized, the best move stays in view.
+    if (watched == table_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (event->type() == QEvent::Show)
+            shownBest_.reset(); // the table of the timetable as it stands, on its way, brings it again
+        QTimer::singleShot(0, this, &PlannerPanel::bringBestIntoView);
+    }
     // Enter on a cell makes its move, as a double click does.
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

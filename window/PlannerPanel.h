@@ -4,6 +4,7 @@
 
 #include "pairing/TypedTimetable.h"
 #include "planner/Planner.h"
+#include "windowlogic/FlightLocks.h"
 
 #include <QDockWidget>
 
@@ -23,6 +24,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QTableWidgetItem;
 
 // The planner beside the results ("Планировщик"): for every flight of the timetable as it
 // stands, what the total becomes if its departure moved by each step of five minutes within an
@@ -41,7 +43,8 @@ public:
     struct Window {
         std::function<pairing::TypedTimetable()> timetable; // as typed now
         std::function<std::string()> decimalSeparator;
-        std::function<void(const pairing::TypedTimetable&, const QString&)> apply; // one step of undo
+        // One step of undo, its flights gone to `places`.
+        std::function<void(const pairing::TypedTimetable&, const QString&, const windowlogic::ColumnPlaces& places)> apply;
         std::function<QString()> timetableFile; // empty before one is opened or saved
     };
     PlannerPanel(Window window, QWidget* parent);
@@ -57,14 +60,21 @@ public:
     bool catchingUp() const { return shownGeneration_ != generation_; }
 
     QTableWidget* whatIfTable() const { return table_; }
-    // How wide the panel would like to be: the table's flights, lock, stable range and
-    // day columns, and its shifts from -30 to +30 minutes.
+    // How wide the panel would like to be: the table's flights and its shifts from -30 to +30
+    // minutes whole, the lock, stable range and day columns scrolled out of view if need be.
     int preferredWidth() const;
+    // How tall the panel would like to be: the what-if table's rows whole, and the rest of it.
+    int preferredHeight() const;
+    // The best single move's cell, when the table shows one.
+    QTableWidgetItem* bestMoveItem() const;
     // The what-if table's columns: the lock, the whole-day stable range, the day's curve, then
     // the shifts. Each row's header names its flight with its departure.
     static constexpr int StableColumn = 1;
     static constexpr int CurveColumn = 2;
     static constexpr int FirstShiftColumn = 3;
+
+    // The locks follow their flights to where a step of undo, its undo or its redo put them.
+    void followFlights(const windowlogic::ColumnPlaces& places) { locks_.follow(places); }
 
     VariantsTab* variants() const { return variants_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -81,6 +91,9 @@ public slots:
     void applyImprovement();
     // Stops a search under way, which then answers with the best found so far.
     void stopSearch();
+    // Scrolls the table so that the best single move is in view; done when it changes, when the
+    // panel is shown and when the table is resized.
+    void bringBestIntoView();
 
 private:
     static constexpr int Range = 60;
@@ -108,8 +121,6 @@ private:
     void write(const planner::Departures& departures, const QString& what);
     // "Мехико 9:50 (3)": the flight in the timetable the table shows.
     QString flightCaption(const planner::Flight& flight) const;
-    // Where a flight's lock is kept: Mexico City flights by column, then Acapulco ones.
-    static std::size_t lockIndex(const planner::Flight& flight);
 
     Window window_;
     QTabWidget* tabs_;
@@ -132,7 +143,7 @@ private:
     std::shared_ptr<std::atomic<int>> latestGeneration_ = std::make_shared<std::atomic<int>>(0); // for the workers
     std::optional<Latest> latest_;
     bool figuresRunning_ = false;
-    std::array<bool, 2 * pairing::MaxFlights> locks_{}; // a setting of the panel: no undo, no file
+    windowlogic::FlightLocks locks_; // a setting of the panel: no undo, no file
     std::optional<std::pair<planner::Flight, int>> keepCurrent_; // flight and column to come back to
     std::shared_ptr<std::atomic<bool>> cancelSearch_;
     std::optional<planner::WhatIf::Move> shownBest_; // the best move last brought into view

@@ -35,9 +35,9 @@ struct Frame {
     double labelWidth;
 };
 
-QString pairLabel(const ChartData& data, const pairing::Rotation& rotation)
+QString crewLabel(const ChartData& data, const planner::Crew& crew)
 {
-    return QString::fromStdString(pairing::rotationLabel(rotation, data.flightCount, data.firstColumn));
+    return QString::fromStdString(planner::crewFlights(data.departures, crew));
 }
 
 Frame frameOf(const QRectF& area, const QFontMetricsF& metrics, const ChartData& data)
@@ -45,8 +45,8 @@ Frame frameOf(const QRectF& area, const QFontMetricsF& metrics, const ChartData&
     const double line = metrics.height();
     Frame frame;
     double widest = 0;
-    for (const pairing::Rotation& rotation : data.rotations)
-        widest = std::max(widest, metrics.horizontalAdvance(pairLabel(data, rotation)));
+    for (const planner::Crew& crew : data.crews)
+        widest = std::max(widest, metrics.horizontalAdvance(crewLabel(data, crew)));
     frame.labelWidth = std::min(widest + 8, area.width() / 2);
     frame.legend = QRectF(area.left() + 8, area.top() + 6, area.width() - 16, line);
     frame.total = QRectF(area.left() + 8, area.bottom() - line - 6, area.width() - 16, line);
@@ -62,9 +62,10 @@ std::pair<double, double> timeSpan(const ChartData& data)
     double first = 0;
     double last = 0;
     bool any = false;
-    for (const pairing::Rotation& rotation : data.rotations) {
-        const double start = static_cast<double>(rotation.firstDeparture);
-        const double end = static_cast<double>(rotation.secondDeparture + pairing::FlightTime);
+    for (const planner::Crew& crew : data.crews) {
+        const planner::CrewTimes times = planner::crewTimes(data.departures, crew);
+        const double start = static_cast<double>(times.first);
+        const double end = static_cast<double>(times.second + pairing::FlightTime);
         first = any ? std::min(first, start) : start;
         last = any ? std::max(last, end) : end;
         any = true;
@@ -78,7 +79,7 @@ std::pair<double, double> timeSpan(const ChartData& data)
 
 int crewAt(const ChartData& data, const QRectF& area, const QFontMetricsF& metrics, const QPointF& point)
 {
-    if (data.rotations.empty())
+    if (data.crews.empty())
         return -1;
     const std::vector<CrewBars> bars = layoutChart(data, frameOf(area, metrics, data).plot);
     for (std::size_t i = 0; i < bars.size(); ++i)
@@ -91,19 +92,19 @@ int crewAt(const ChartData& data, const QRectF& area, const QFontMetricsF& metri
 std::vector<CrewBars> layoutChart(const ChartData& data, const QRectF& plot)
 {
     std::vector<CrewBars> bars;
-    if (data.rotations.empty())
+    if (data.crews.empty())
         return bars;
     const auto [start, end] = timeSpan(data);
     const double perMinute = plot.width() / (end - start);
-    const double rowHeight = plot.height() / static_cast<double>(data.rotations.size());
+    const double rowHeight = plot.height() / static_cast<double>(data.crews.size());
     const auto x = [&](double minute) { return plot.left() + (minute - start) * perMinute; };
-    for (std::size_t i = 0; i < data.rotations.size(); ++i) {
-        const pairing::Rotation& rotation = data.rotations[i];
+    for (std::size_t i = 0; i < data.crews.size(); ++i) {
+        const planner::CrewTimes times = planner::crewTimes(data.departures, data.crews[i]);
         const double top = plot.top() + rowHeight * (static_cast<double>(i) + 0.2);
         const double height = rowHeight * 0.6;
-        const double first = static_cast<double>(rotation.firstDeparture);
+        const double first = static_cast<double>(times.first);
         const double free = first + pairing::FlightTime;
-        const double second = static_cast<double>(rotation.secondDeparture);
+        const double second = static_cast<double>(times.second);
         bars.push_back({QRectF(QPointF(x(first), top), QPointF(x(free), top + height)),
                         QRectF(QPointF(x(free), top), QPointF(x(second), top + height)),
                         QRectF(QPointF(x(second), top), QPointF(x(second + pairing::FlightTime), top + height))});
@@ -117,7 +118,7 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& data)
     painter.fillRect(area, Qt::white);
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font());
-    if (data.rotations.empty()) {
+    if (data.crews.empty()) {
         painter.drawText(area, Qt::AlignCenter, QString::fromUtf8("Нет результатов: нажмите Start в главном окне"));
         painter.restore();
         return;
@@ -160,16 +161,16 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& data)
     // One row per crew.
     const std::vector<CrewBars> bars = layoutChart(data, frame.plot);
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        const pairing::Rotation& rotation = data.rotations[i];
-        const Palette& palette = rotation.basedInMexico ? MexicoCrew : AcapulcoCrew;
+        const planner::Crew& flown = data.crews[i];
+        const Palette& palette = flown.basedInMexico ? MexicoCrew : AcapulcoCrew;
         const CrewBars& crew = bars[i];
         painter.setPen(Qt::black);
         painter.drawText(QRectF(area.left() + 8, crew.wait.top(), frame.labelWidth - 8, crew.wait.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, pairLabel(data, rotation));
+                         Qt::AlignLeft | Qt::AlignVCenter, crewLabel(data, flown));
         painter.fillRect(crew.firstFlight, palette.flight);
         painter.fillRect(crew.wait, palette.wait);
         painter.fillRect(crew.secondFlight, palette.flight);
-        const QString wait = QString::number(rotation.wait);
+        const QString wait = QString::number(flown.wait);
         if (metrics.horizontalAdvance(wait) + 4 <= crew.wait.width())
             painter.drawText(crew.wait, Qt::AlignCenter, wait);
     }
@@ -193,11 +194,27 @@ RotationChart::RotationChart(QWidget* parent) : QWidget(parent, Qt::Window)
     addActions({save, close});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setToolTip(QString::fromUtf8("Ctrl+S — сохранить как PNG или SVG; Escape — закрыть"));
+    setAccessibleName(QString::fromUtf8("График смен"));
+    setData({});
+}
+
+QString chartText(const ChartData& data)
+{
+    QStringList lines;
+    for (const planner::Crew& crew : data.crews)
+        lines << QString::fromStdString(planner::crewText(data.departures, crew));
+    if (!data.total.isEmpty())
+        lines << QString::fromUtf8("Суммарное время ожидания: ") + data.total;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void RotationChart::setData(ChartData data)
 {
     data_ = std::move(data);
+    // A screen reader reads the crews and their waits as text, then the keys.
+    setAccessibleDescription((data_.crews.empty() ? QString::fromUtf8("Нет результатов: нажмите Start в главном окне")
+                                                  : chartText(data_)) +
+                             QLatin1Char('\n') + toolTip());
     update();
 }
 
@@ -232,9 +249,8 @@ bool RotationChart::event(QEvent* event)
         const int crew = crewAt(data_, rect(), QFontMetricsF(font()), help->pos());
         if (crew >= 0)
             QToolTip::showText(help->globalPos(),
-                               wrappedToolTip(QString::fromStdString(pairing::rotationText(
-                                                  data_.rotations[static_cast<std::size_t>(crew)], data_.flightCount,
-                                                  data_.firstColumn)),
+                               wrappedToolTip(QString::fromStdString(planner::crewText(
+                                                  data_.departures, data_.crews[static_cast<std::size_t>(crew)])),
                                               fontMetrics()),
                                this);
         else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pairing/Rotations.h"
+#include "planner/FlightLabels.h"
 
 #include <QFontMetricsF>
 #include <QRectF>
@@ -11,13 +11,17 @@
 
 class QPainter;
 
-// What the rotation chart shows: the chosen rotations of the last run and its total line.
+// What the rotation chart shows: the crews of the pairing on view (Start's or a variant's), one
+// per row, each flying at the times planner::crewTimes gives, and the total line.
 struct ChartData {
-    std::vector<pairing::Rotation> rotations;
-    int flightCount = 0;
-    int firstColumn = 0;
+    planner::Departures departures;
+    std::vector<planner::Crew> crews;
     QString total;
 };
+
+// The chart as text for a screen reader: one line per crew as the variant's composition says it
+// (planner::crewText), then the total line. O(n).
+QString chartText(const ChartData& data);
 
 // Where one crew's bars stand: the first flight, the wait on the ground, the flight back.
 struct CrewBars {

@@ -378,7 +378,7 @@ void StringGrid::describeCell(QTableWidgetItem* cellItem)
 {
     QStringList description;
     if (cellItem->data(MarkedRole).toBool())
-        description << QString::fromUtf8("выбранная пара");
+        description << markName_;
     switch (static_cast<CellRule>(cellItem->data(RuleRole).toInt())) {
     case CellRule::Pinned:
         description << QString::fromUtf8("закреплённая пара");
@@ -389,8 +389,11 @@ void StringGrid::describeCell(QTableWidgetItem* cellItem)
     case CellRule::None:
         break;
     }
-    if (const QString overlay = cellItem->data(OverlayRole).toString(); !overlay.isEmpty())
-        description << QString::fromUtf8("цена: %1").arg(overlay);
+    // The overlay hides the cell's own text: it is what the cell is called while shown.
+    const QString overlay = cellItem->data(OverlayRole).toString();
+    if (!overlay.isEmpty())
+        description << QString::fromUtf8("ожидание: %1").arg(cellItem->text()) << QString::fromUtf8("цена: %1").arg(overlay);
+    cellItem->setData(Qt::AccessibleTextRole, overlay.isEmpty() ? QVariant() : QVariant(overlay));
     cellItem->setData(Qt::AccessibleDescriptionRole, description.join(QStringLiteral(", ")));
 }
 

@@ -54,6 +54,8 @@ public:
     // it as one of the chosen pairs: the pairs' fill, a frame that shows under any highlight,
     // and "выбранная пара" for a screen reader. All go with clearNotes.
     void setCellNote(int col, int row, const QString& note, bool marked);
+    // What a screen reader hears of a marked cell; "выбранная пара" until set.
+    void setMarkName(const QString& name) { markName_ = name; }
 
     // What a body cell at `cell` shows of `text` when the grid's view is `view`: the text where
     // it fits the part of the cell in view, else the text elided with "…" to that part, so a
@@ -128,7 +130,8 @@ private:
     };
 
     bool contains(int col, int row) const;
-    // What a screen reader hears beside a body cell's text: its mark, rule and overlay.
+    // What a screen reader hears of a body cell: the overlay, when one is shown over the text, as
+    // its name; beside it the mark, the rule and the text under the overlay.
     void describeCell(QTableWidgetItem* cellItem);
     void blankCells(const QList<QTableWidgetSelectionRange>& ranges);
 
@@ -136,4 +139,5 @@ private:
     QString corner_; // the cell where the fixed row and column meet
     Cells cells_{*this};
     QList<QAction*> cellActions_;
+    QString markName_ = QString::fromUtf8("выбранная пара");
 };

@@ -28,9 +28,15 @@ void TimetableHistory::asOneStep(const QString& what, const std::function<void()
     record(what);
 }
 
-void TimetableHistory::replace(const pairing::TypedTimetable& typed, const QString& what)
+void TimetableHistory::replace(const pairing::TypedTimetable& typed, const QString& what,
+                               const windowlogic::ColumnPlaces& places)
 {
-    asOneStep(what, [&] { write_(typed); });
+    {
+        const QScopedValueRollback<bool> quiet(writing_, true);
+        write_(typed);
+    }
+    if (history_.record(read_(), what.toStdString(), places))
+        announce();
 }
 
 void TimetableHistory::undo()

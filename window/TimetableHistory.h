@@ -36,8 +36,11 @@ public:
     void record(const QString& what);
     // Runs `change` (which may change many cells, each of them announcing it) as one step.
     void asOneStep(const QString& what, const std::function<void()>& change);
-    // Puts `typed` into the window as one step.
-    void replace(const pairing::TypedTimetable& typed, const QString& what);
+    // Puts `typed` into the window as one step; `places` says where its flights went.
+    void replace(const pairing::TypedTimetable& typed, const QString& what,
+                 const windowlogic::ColumnPlaces& places = windowlogic::ColumnPlaces::unchanged());
+    // Where the flights went in the last step, undo or redo.
+    const windowlogic::ColumnPlaces& lastPlaces() const { return history_.lastPlaces(); }
 
 public slots:
     void undo();

@@ -1,6 +1,7 @@
 #include "VariantsTab.h"
 
 #include "planner/FlightLabels.h"
+#include "windowlogic/MatrixSheet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,6 +58,11 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
     summary_->setObjectName(QStringLiteral("VariantsSummary"));
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
+    totalsCompared_ = new QLabel(this);
+    totalsCompared_->setObjectName(QStringLiteral("TotalsCompared"));
+    totalsCompared_->setWordWrap(true);
+    totalsCompared_->hide();
+    layout->addWidget(totalsCompared_);
 
     auto* variantsLabel = new QLabel(QString::fromUtf8("&Лучшие сочетания пар:"), this);
     variants_ = new QListWidget(this);
@@ -113,11 +119,13 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
     crews_->setObjectName(QStringLiteral("CrewsPerBaseChart"));
     rest_ = new RuleCurve(this);
     rest_->setObjectName(QStringLiteral("RestSweepChart"));
-    for (RuleCurve* chart : {crews_, rest_}) {
+    for (const auto& [chart, named] : {std::pair{crews_, "Сохранить график экипажей по базам…"},
+                                       std::pair{rest_, "Сохранить график минимальной стоянки…"}}) {
         connect(chart, &RuleCurve::saved, this, &VariantsTab::pictureSaved);
         auto* column = new QVBoxLayout;
         column->addWidget(chart, 1);
         auto* save = new QPushButton(QString::fromUtf8("Сохранить график…"), this);
+        save->setAccessibleName(QString::fromUtf8(named)); // two buttons of one caption, told apart
         save->setAutoDefault(true);
         connect(save, &QPushButton::clicked, chart, &RuleCurve::saveAs);
         column->addWidget(save, 0, Qt::AlignLeft);
@@ -153,12 +161,23 @@ void VariantsTab::setTimetableFile(std::function<QString()> timetableFile)
         });
 }
 
-void VariantsTab::setStartTotal(std::optional<std::int64_t> total)
+void VariantsTab::setStartTotal(std::optional<std::int64_t> total, std::optional<std::int64_t> smallest)
 {
-    if (total == startTotal_)
+    if (total == startTotal_ && smallest == smallestStartTotal_)
         return;
     startTotal_ = total;
+    smallestStartTotal_ = smallest;
     showChosen();
+    compareTotals();
+}
+
+void VariantsTab::compareTotals()
+{
+    const std::string said = startTotal_ && smallestStartTotal_ && free_ && departures_
+                                 ? windowlogic::totalsCompared(*departures_, *startTotal_, *smallestStartTotal_, *free_)
+                                 : std::string();
+    totalsCompared_->setText(QString::fromStdString(said));
+    totalsCompared_->setVisible(!said.empty());
 }
 
 void VariantsTab::showChosen()
@@ -224,6 +243,7 @@ void VariantsTab::refresh(const pairing::TypedTimetable& typed, const QString& w
     crews_->setData({});
     rest_->setData({});
     showChosen();
+    compareTotals();
     emit variantChosen();
 }
 
@@ -304,6 +324,7 @@ void VariantsTab::show(const planner::Departures& departures, const pairing::Typ
         restCurve.points.push_back({point.minLayover, point.total});
     rest_->setData(restCurve);
     showChosen();
+    compareTotals();
     emit variantChosen();
     emit figuresShown();
 }

@@ -70,9 +70,10 @@ public:
     RuleCurve* crewsChart() const { return crews_; }
     RuleCurve* restChart() const { return rest_; }
 
-    // Start's total for the timetable shown, when its results are current; the chosen variant
-    // is told against it.
-    void setStartTotal(std::optional<std::int64_t> total);
+    // Start's total for the timetable shown and the smallest total of its run, when its results
+    // are current; the chosen variant is told against it, and where it differs from the
+    // planner's, both are said side by side with the reason.
+    void setStartTotal(std::optional<std::int64_t> total, std::optional<std::int64_t> smallest);
     QListWidget* chosenList() const { return chosen_; }
     // The timetable's file (empty before one is opened or saved), whose name the charts'
     // pictures are proposed under.
@@ -97,12 +98,15 @@ private:
     QString pairText(const planner::Pair& pair) const;
     // The chosen variant whole: its total against Start's, then each crew's flights, base and wait.
     void showChosen();
+    // Start's total beside the planner's, and why they differ; empty where they agree.
+    void compareTotals();
     void liftChosenRule();
     void liftAllRules();
     // Lists the rules, each marked where `departures` has no such flight.
     void showRules(const pairing::TypedTimetable& typed, const std::optional<planner::Departures>& departures);
 
     QLabel* summary_;
+    QLabel* totalsCompared_;
     QListWidget* variants_;
     QListWidget* chosen_;
     QListWidget* rules_;
@@ -116,6 +120,7 @@ private:
     QString conflict_;
     std::optional<planner::Departures> departures_; // of the figures shown
     std::optional<std::int64_t> startTotal_;
+    std::optional<std::int64_t> smallestStartTotal_;
     std::vector<std::string> pinned_; // as the timetable carries them, out-of-range ones too
     std::vector<std::string> forbidden_;
 };

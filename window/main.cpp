@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,7 +21,9 @@ const char* const Help =
     "Usage: mexico [FILE]\n"
     "Opens the window of the Mexico City - Acapulco crew pairing program: type the two\n"
     "timetables, press Start, and it shows the waiting-time matrix, the pairs and the total.\n"
-    "FILE, a timetable file the window saved, is opened at start-up.\n"
+    "FILE, a timetable file the window saved, is opened at start-up. The window's size and\n"
+    "place and whether its planner is open are kept for the next start in\n"
+    "$XDG_CONFIG_HOME/mexico/window.ini (~/.config/mexico/window.ini).\n"
     "\n"
     "  -h, --help     print this help and exit\n"
     "      --version  print the version and exit\n"
@@ -66,8 +69,13 @@ int main(int argc, char* argv[])
     icon.setAutoDetectImageFormat(false);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.shuttle.Mexico")); // the menu entry's icon and name
-    // Nothing is written anywhere but where the user saves: what Qt's own dialogs remember
-    // (the last folder, the dialog's size) goes to a folder that is gone when the program ends.
+    // Nothing is written but where the user saves and the window's own layout: what Qt's own
+    // dialogs remember (the last folder, the dialog's size) goes to a folder that is gone when
+    // the program ends. The window's size and place and whether the planner is open are kept
+    // in the user's configuration folder for the next start.
+    QSettings layout(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/mexico/window.ini"),
+                     QSettings::IniFormat);
     const QTemporaryDir forgotten;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, forgotten.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, forgotten.path());
@@ -75,13 +83,16 @@ int main(int argc, char* argv[])
     installRussianQtTexts(&app);
     try {
         TForm1 Form1;
+        Form1.restoreLayout(layout);
         Form1.show();
         // `mexico FILE` opens the timetable file once the window is up.
         if (argc > 1) {
             const QString path = QString::fromLocal8Bit(argv[1]);
             QTimer::singleShot(0, &Form1, [&Form1, path] { Form1.files().openFile(path); });
         }
-        return app.exec();
+        const int code = app.exec();
+        Form1.saveLayout(layout);
+        return code;
     } catch (const std::exception& error) {
         showErrorReport(nullptr, error.what());
     }

@@ -11,6 +11,9 @@ namespace windowlogic {
 // Said while the results shown belong to another timetable.
 inline constexpr const char* StaleResultsText = "Результаты относятся к прежнему расписанию — нажмите Start";
 
+// Said at once when the timetable changes during the planner's Improve, which stops then.
+inline constexpr const char* ImproveStoppedText = "Расписание изменилось — поиск остановлен: нажмите Improve снова";
+
 // The caption of the question before unsaved changes are lost and of the files' error boxes.
 inline constexpr const char* TimetableCaption = "Расписание";
 // The question: Save, Don't save or Cancel.

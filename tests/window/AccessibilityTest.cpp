@@ -2,6 +2,8 @@
 
 #include "WindowFixture.h"
 
+#include <QCheckBox>
+
 namespace {
 
 using namespace windowtest;
@@ -38,6 +40,74 @@ TEST_F(WindowTest, ScreenReadersGetNamesHeadersAndTheTotal)
     EXPECT_EQ(matrix->cellAt(5, 5)->text(QAccessible::Name), ""); // blank, not "space"
     QAccessibleTableInterface* timetable = QAccessible::queryAccessibleInterface(GridAM)->tableInterface();
     EXPECT_EQ(firstText(timetable->cellAt(0, 0)->tableCellInterface()->columnHeaderCells()), "a");
+}
+
+// The planner, the choices and the chart as a screen reader meets them: every control named by
+// what it is and what it shows, each cell by what is on screen.
+TEST_F(WindowTest, ThePlannerAndTheChartAreNamedForScreenReaders)
+{
+    clickStart();
+    form.findChild<QAction*>("ShowPlanner")->trigger();
+    PlannerPanel* panel = form.planner();
+    panel->waitForWork();
+    ShowRotationChart->trigger();
+    VariantsTab* variants = panel->variants();
+    variants->findChild<QCheckBox*>("PlannerPrices")->setChecked(true);
+    variants->variantsList()->setCurrentRow(2);
+    const auto widget = [](QWidget* control) { return QAccessible::queryAccessibleInterface(control); };
+    const auto cell = [](QAbstractItemView* view, int row, int column) {
+        return QAccessible::queryAccessibleInterface(view)->tableInterface()->cellAt(row, column);
+    };
+    const auto button = [&](const char* caption, int which) {
+        QList<QPushButton*> found;
+        for (QPushButton* candidate : variants->findChildren<QPushButton*>())
+            if (candidate->text() == QString::fromUtf8(caption))
+                found << candidate;
+        return found.value(which);
+    };
+    // The variant's marked cell of Acapulco flight 1 (grid column 1).
+    int marked = 0;
+    for (int mexico = 0; mexico < 5; ++mexico)
+        if (GridTW->item(mexico, 0)->data(Qt::AccessibleDescriptionRole).toString().contains(QString::fromUtf8("пара варианта")))
+            marked = mexico;
+    const int unmarked = marked == 0 ? 1 : 0;
+    struct Case {
+        const char* what;
+        QAccessibleInterface* reader;
+        const char* name;        // the whole name, or its start when it ends in "…"
+        const char* description; // contained in the description; nullptr: not asked
+    };
+    const Case cases[] = {
+        {"the planner's tabs", widget(panel->tabs()), "Планировщик", "«Сдвиги» и «Варианты»"},
+        {"the crews chart's button", widget(button("Сохранить график…", 0)), "Сохранить график экипажей по базам…", nullptr},
+        {"the rest chart's button", widget(button("Сохранить график…", 1)), "Сохранить график минимальной стоянки…", nullptr},
+        {"a matrix cell under a price", cell(GridTW, unmarked, 0), "+…", "ожидание: "},
+        {"a variant's cell", cell(GridTW, marked, 0), "0", "пара варианта 2"},
+        {"a what-if cell", cell(panel->whatIfTable(), 0, PlannerPanel::FirstShiftColumn),
+         "Мехико 6:00 (1), сдвиг −60 мин: ожидание 1710 мин (-300)", nullptr},
+        {"a lock", cell(panel->whatIfTable(), 5, 0), "закрепить рейс Аккапулько 5:30 (a)", nullptr},
+        {"the rotation chart", widget(form.rotationChart()), "График смен",
+         "Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (+1) (a), ожидание 270 мин"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.reader);
+        const QString name = QString::fromUtf8(c.name);
+        const QString said = c.reader->text(QAccessible::Name);
+        if (name.endsWith(QChar(0x2026)) && name.size() <= 2) {
+            EXPECT_TRUE(said.startsWith(name.chopped(1))) << said.toStdString();
+        } else {
+            EXPECT_EQ(said, name);
+        }
+        if (c.description) {
+            EXPECT_TRUE(c.reader->text(QAccessible::Description).contains(QString::fromUtf8(c.description)))
+                << c.reader->text(QAccessible::Description).toStdString();
+        }
+    }
+    // A lock is a check box; the total can be read, not typed into.
+    EXPECT_TRUE(cell(panel->whatIfTable(), 5, 0)->state().checkable);
+    EXPECT_FALSE(widget(LabeledEdit)->state().editable);
+    EXPECT_TRUE(widget(LabeledEdit)->state().readOnly);
 }
 
 // A value wider than its cell shows whole in a tooltip; one that fits shows none.

@@ -193,19 +193,22 @@ TEST_F(WindowTest, ChosenPairsMarkedAndExplained)
     }
     Load->trigger();
     clickStart();
+    // The matrix cell points at itself by the grid's headers and the flights' own names; a pair
+    // names its crew's flights at the times it flies them.
     const QString dWith1 = QString::fromUtf8(
-        "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
-        "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
+        "строка d, столбец 1: Мехико 19:00 (4) и Аккапулько 5:30 (a) — экипаж из Мехико ждёт в Аккапулько 270 мин: "
+        "вылет в 19:00, обратно в 5:30 (+1)");
+    const QString crew1 = QString::fromUtf8("Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (+1) (a), ожидание 270 мин");
     // Tooltips are shown wrapped to at most 400 pixels a line.
-    for (const auto& [grid, cell] : {std::pair{GridTW, GridTW->item(0, 0)}, std::pair{GridRez, GridRez->item(0, 0)},
-                                     std::pair{GridRez, GridRez->item(0, 1)}}) {
-        EXPECT_EQ(cell->toolTip(), dWith1);
+    for (const auto& [grid, cell, said] : {std::tuple{GridTW, GridTW->item(0, 0), dWith1}, std::tuple{GridRez, GridRez->item(0, 0), crew1},
+                                           std::tuple{GridRez, GridRez->item(0, 1), crew1}}) {
+        EXPECT_EQ(cell->toolTip(), said);
         QToolTip::hideText();
         const QPoint at = grid->visualItemRect(cell).center();
         QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
         QApplication::sendEvent(grid->viewport(), &help);
         const QString shown = QToolTip::text();
-        EXPECT_EQ(QString(shown).replace('\n', ' '), dWith1);
+        EXPECT_EQ(QString(shown).replace('\n', ' '), said);
         EXPECT_GT(shown.count('\n'), 0);
         for (const QString& line : shown.split('\n'))
             EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), 400) << line.toStdString();
@@ -270,7 +273,7 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     RotationChart* chart = form.rotationChart();
     ASSERT_TRUE(chart);
     const ChartData& data = chart->data();
-    ASSERT_EQ(data.rotations.size(), 3u);
+    ASSERT_EQ(data.crews.size(), 3u);
     EXPECT_EQ(data.total, QString::fromUtf8("1800=30 часа(ов)"));
 
     // Crew 1 leaves Acapulco at 7:30 and flight a leaves Mexico City 300 minutes after it lands
@@ -310,8 +313,9 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QString drawing = QString::fromUtf8(svg.readAll());
     EXPECT_TRUE(drawing.contains("<svg"));
-    // Rows say both flights with their times, the next day's marked; the axis has its unit.
-    for (const char* text : {"1 7:30 → a 18:30", "b 19:00 → 3 22:00 (+1)", ">ч<"})
+    // Rows say both flights with their times, the next day's marked; the axis has its unit. (The
+    // picture writes a label in runs of one script: "Аккапулько 7:30 (", "a", ...)
+    for (const char* text : {"Аккапулько 7:30 (", "Мехико 18:30 (1)", "Мехико 19:00 (2) → Аккапулько 22:00 (+1) (", ">ч<"})
         EXPECT_TRUE(drawing.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(chart->saveTo("/nonexistent/folder/chart.png", error));
 
@@ -324,14 +328,14 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
             if (crewAt(data, chart->rect(), metrics, QPointF(x, y)) == 0) {
                 QHelpEvent help(QEvent::ToolTip, QPoint(x, y), chart->mapToGlobal(QPoint(x, y)));
                 QApplication::sendEvent(chart, &help);
-                EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Экипаж из Аккапулько: рейс 1"))) << QToolTip::text().toStdString();
+                EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Экипаж из Аккапулько: Аккапулько 7:30 (a) → Мехико 18:30 (1)"))) << QToolTip::text().toStdString();
                 found = true;
             }
     EXPECT_TRUE(found);
 
     Load->trigger(); // the chart follows the next run
     clickStart();
-    EXPECT_EQ(chart->data().rotations.size(), 5u);
+    EXPECT_EQ(chart->data().crews.size(), 5u);
 }
 
 // Whatever a cell holds, Start ends with the results or the message, and the window carries on.

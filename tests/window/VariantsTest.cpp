@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include "windowlogic/MatrixSheet.h"
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QScrollArea>
@@ -41,7 +43,8 @@ protected:
         std::vector<int> rows;
         for (int acapulco = 1; acapulco <= 5; ++acapulco)
             for (int mexicoRow = 1; mexicoRow <= 5; ++mexicoRow)
-                if (descriptionOf(mexicoRow, acapulco).contains(QString::fromUtf8("выбранная пара")))
+                if (descriptionOf(mexicoRow, acapulco).contains(QString::fromUtf8("выбранная пара")) ||
+                    descriptionOf(mexicoRow, acapulco).contains(QString::fromUtf8("пара варианта")))
                     rows.push_back(mexicoRow);
         return rows;
     }
@@ -115,7 +118,7 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     ASSERT_EQ(chosen->count(), 1 + 5);
     EXPECT_EQ(chosen->item(0)->text(), QString::fromUtf8("Вариант 2: 2130 мин, на 120 мин больше, чем у Start (2010 мин)"));
     EXPECT_EQ(chosen->item(1)->text(),
-              QString::fromUtf8("Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (a), ожидание 270 мин"));
+              QString::fromUtf8("Экипаж из Мехико: Мехико 19:00 (4) → Аккапулько 5:30 (+1) (a), ожидание 270 мин"));
     auto* shown = form.findChild<QLabel*>("VariantShown");
     EXPECT_TRUE(shown->isVisible());
     EXPECT_GE(shown->width(), shown->sizeHint().width()) << "the whole caption shows";
@@ -134,6 +137,72 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     EXPECT_EQ(list->currentRow(), 0);
 }
 
+// A variant of a timetable typed out of departure order is drawn with its own waits: the grid
+// shows the planner's matrix, its marks on the cells whose waits the variant uses, the chart's
+// bars add up to the variant's total, and Escape brings Start's matrix back.
+TEST_F(VariantsTest, AVariantIsDrawnWithItsOwnWaits)
+{
+    struct Case {
+        const char* count;
+        QStringList ma, am;
+        const char* totals; // Start's total beside the planner's, when they differ
+    };
+    const Case cases[] = {
+        {"15",
+         {"1.35", "0.45", "21.45", "7.95", "18.7", "18.45", "13.6", "0.35", "4.85", "13.15", "9.9", "18.05", "22.85", "17.35", "4.45"},
+         {"11.35", "18.1", "2.65", "1.35", "20.7", "4.35", "16.8", "3.45", "19.15", "10.35", "3.7", "14.3", "22.2", "15.15", "16.85"},
+         "Start — 12704 мин, по порядку вылета — 5720 мин: Start берёт расписание в порядке ввода"},
+        {"7", {"28.8", "46.9", "11.65", "25.45", "5.15", "2.95", "25.7"}, {"34.05", "46.7", "45.2", "21.9", "8.55", "28.05", "42.95"}, nullptr},
+    };
+    ShowRotationChart->trigger();
+    QListWidget* list = variants->variantsList();
+    auto* shown = form.findChild<QLabel*>("VariantShown");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        setTimetable(c.count, c.ma, c.am);
+        clickStart();
+        settle();
+        const int n = QString::fromUtf8(c.count).toInt();
+        const auto markedSum = [&](const QString& mark) {
+            std::int64_t sum = 0;
+            int cells = 0;
+            for (int acapulco = 1; acapulco <= n; ++acapulco)
+                for (int mexico = 1; mexico <= n; ++mexico)
+                    if (GridTW->item(mexico - 1, acapulco - 1)->data(Qt::AccessibleDescriptionRole).toString().contains(mark)) {
+                        sum += GridTW->cell(acapulco, mexico).toLongLong();
+                        ++cells;
+                    }
+            EXPECT_EQ(cells, n);
+            return sum;
+        };
+        const auto chartSum = [&] {
+            std::int64_t sum = 0;
+            for (const planner::Crew& crew : form.rotationChart()->data().crews)
+                sum += crew.wait;
+            return sum;
+        };
+        const QStringList startHeaders{GridTW->cell(1, 0), GridTW->cell(0, 1)};
+        const std::int64_t startTotal = LabeledEdit->text().section('=', 0, 0).toLongLong();
+        EXPECT_EQ(markedSum(QString::fromUtf8("выбранная пара")), startTotal);
+        if (c.totals) {
+            EXPECT_EQ(variants->findChild<QLabel*>("TotalsCompared")->text(), QString::fromUtf8(c.totals));
+        }
+        list->setFocus();
+        list->setCurrentRow(2);
+        const std::int64_t total = list->item(2)->text().section(' ', 1, 1).toLongLong();
+        EXPECT_TRUE(shown->text().endsWith(QString::fromUtf8(windowlogic::PlannerOrderNote))) << shown->text().toStdString();
+        EXPECT_EQ(markedSum(QString::fromUtf8("пара варианта 2")), total);
+        EXPECT_EQ(chartSum(), total);
+        // The planner's matrix names its flights by their timetable labels.
+        EXPECT_TRUE(GridTW->cell(1, 0).front().isLetter()) << GridTW->cell(1, 0).toStdString();
+        EXPECT_TRUE(GridTW->cell(0, 1).front().isDigit()) << GridTW->cell(0, 1).toStdString();
+        list->setCurrentRow(0); // "Результаты Start", as Escape does
+        EXPECT_EQ(markedSum(QString::fromUtf8("выбранная пара")), startTotal);
+        EXPECT_EQ(chartSum(), startTotal);
+        EXPECT_EQ((QStringList{GridTW->cell(1, 0), GridTW->cell(0, 1)}), startHeaders);
+    }
+}
+
 // Ctrl+K pins the current cell's pair and Ctrl+Shift+K forbids one; each is one step of undo,
 // leaves Start's results current, is framed or crossed and told to a screen reader; two pins on
 // one flight are refused by name; the rules can be lifted from their list.
@@ -146,9 +215,11 @@ TEST_F(VariantsTest, PinsAndForbidsFromTheMatrixKeyboard)
     settle();
     EXPECT_TRUE(descriptionOf(other, 1).contains(QString::fromUtf8("закреплённая пара")));
     // The status line tells what happened, until the next change: an undo takes it away.
-    EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("Пара Мехико "))) << statusLine()->text().toStdString();
-    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8(" + Аккапулько 5:30 (a)")));
-    EXPECT_TRUE(statusLine()->text().endsWith(QString::fromUtf8(" закреплена")));
+    // It points at the cell by the grid's headers and the flights' own names.
+    const QString cell = QString::fromUtf8("строка %1, столбец 1: Мехико ").arg(GridTW->cell(0, other));
+    EXPECT_TRUE(statusLine()->text().startsWith(cell)) << statusLine()->text().toStdString();
+    EXPECT_TRUE(statusLine()->text().contains(QString::fromUtf8(" и Аккапулько 5:30 (a)")));
+    EXPECT_TRUE(statusLine()->text().endsWith(QString::fromUtf8(" — пара закреплена")));
     Undo->trigger();
     settle();
     EXPECT_EQ(statusLine()->text(), QString());
@@ -244,7 +315,8 @@ TEST_F(VariantsTest, PricesOverTheMatrix)
             const QPoint at = GridTW->visualItemRect(cell).center();
             QHelpEvent help(QEvent::ToolTip, at, GridTW->viewport()->mapToGlobal(at));
             QApplication::sendEvent(GridTW->viewport(), &help);
-            EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("Цена пары: ") + price)) << QToolTip::text().toStdString();
+            EXPECT_TRUE(QToolTip::text().replace('\n', ' ').contains(QString::fromUtf8("Цена пары: ") + price))
+                << QToolTip::text().toStdString();
         }
     const QString wait = GridTW->cell(other, 1);
     QTest::keyClick(prices, Qt::Key_Space);

@@ -13,8 +13,10 @@ family=$(fc-match -f '%{family}' 'Liberation Sans')
 fc-list :lang=ru family | grep -q . || { echo "no font with Cyrillic letters"; exit 1; }
 
 unset QT_QPA_PLATFORM
+config=$(mktemp -d)
+export XDG_CONFIG_HOME="$config" # the window's kept layout: the user's own is neither read nor written
 pid=""
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null || true; rm -rf "$config"' EXIT
 window=""
 
 # Starts the program with the given arguments and waits for its window, titled $1.

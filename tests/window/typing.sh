@@ -10,6 +10,7 @@ work="$(mktemp -d)"
 pid=""
 trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
+export XDG_CONFIG_HOME="$work/config" # the window's kept layout: the user's own is neither read nor written
 
 values=(6.25 7.75 8 9.5 10.25 11 12.75 13.5 14 15.25 16 17.5 18.75 19 20.5)
 want="Мехико-Аккапулько,$(IFS=,; echo "${values[*]}")"
