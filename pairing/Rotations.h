@@ -3,7 +3,6 @@
 #include "StartRun.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace pairing {
@@ -30,18 +29,5 @@ Rotation rotationOf(int row, int column, const RunSummary& summary, const WaitTa
 
 // The chosen pairing's rotations, one per Acapulco->Mexico City flight in order. O(n).
 std::vector<Rotation> chosenRotations(const RunSummary& summary, const RunState& state);
-
-// A sentence that says who flies what, when and where the crew waits, naming each flight as the
-// results do and as the timetable's header does, e.g. for the default timetable's pair (d, 1):
-// "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин
-// в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня".
-std::string rotationText(const Rotation& rotation, int flightCount, std::int32_t FirstColumn);
-
-// A crew's row label in the rotation chart: both flights by the results' names with their times,
-// the second marked with the days after the first, e.g. "d 19:00 → 1 5:30 (+1)". O(1).
-std::string rotationLabel(const Rotation& rotation, int flightCount, std::int32_t FirstColumn);
-
-// "19:00", "5:30": the time of day of a minute, whatever its day.
-std::string clockTime(std::int64_t minute);
 
 } // namespace pairing

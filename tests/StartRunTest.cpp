@@ -229,19 +229,16 @@ TEST_F(StartRunTest, FifteenFlightsShowTheFifteenthRowAndColumn)
     EXPECT_NE(GridRez.cell(1, 15), BlankCell);
 }
 
-// Each result cell's crew, told in words: the default timetable's pairs and an inadmissible cell.
-TEST_F(StartRunTest, RotationsTellWhoFliesWhatAndWhen)
+// Each result cell's crew: when its flights leave, by the wait, and where it is based; a pair no
+// crew can fly is inadmissible.
+TEST_F(StartRunTest, RotationsFollowTheirWaits)
 {
     const auto summary = start();
     ASSERT_TRUE(summary);
     const std::vector<Rotation> rotations = chosenRotations(*summary, state);
     ASSERT_EQ(rotations.size(), 5u);
-    EXPECT_EQ(rotationText(rotations[0], 5, 3),
-              "Экипаж из Мехико: рейс d Мехико→Аккапулько (столбец 4 расписания) в 19:00, ожидание 270 мин "
-              "в Аккапулько, рейс 1 Аккапулько→Мехико (столбец a расписания) в 5:30 следующего дня");
-    EXPECT_EQ(rotationText(rotations[1], 5, 3),
-              "Экипаж из Аккапулько: рейс 2 Аккапулько→Мехико (столбец b расписания) в 9:00, ожидание 570 мин "
-              "в Мехико, рейс e Мехико→Аккапулько (столбец 5 расписания) в 0:30 следующего дня");
+    EXPECT_TRUE(rotations[0].basedInMexico);
+    EXPECT_FALSE(rotations[1].basedInMexico);
     for (const Rotation& rotation : rotations) // the second flight leaves when the wait says
         EXPECT_EQ(rotation.secondDeparture - rotation.firstDeparture, FlightTime + rotation.wait);
 
@@ -249,15 +246,8 @@ TEST_F(StartRunTest, RotationsTellWhoFliesWhatAndWhen)
     WaitTable zeros = state.WaitMatrix;
     const auto three = start();
     ASSERT_TRUE(three);
-    // An off-diagonal pair: the return flight's timetable column is its row's letter.
-    EXPECT_EQ(rotationText(chosenRotations(*three, state)[1], 3, 0),
-              "Экипаж из Аккапулько: рейс 2 Аккапулько→Мехико (столбец b расписания) в 10:30, ожидание 240 мин "
-              "в Мехико, рейс c Мехико→Аккапулько (столбец 3 расписания) в 20:30");
     zeros[0][0] = 0;
-    EXPECT_EQ(rotationText(rotationOf(0, 0, *three, zeros), 3, 0),
-              "Рейсы 1 и a не составляют смену: ни в одном городе ожидание не достигает 240 мин");
-    EXPECT_EQ(clockTime(-30), "23:30");
-    EXPECT_EQ(clockTime(1470), "0:30");
+    EXPECT_FALSE(rotationOf(0, 0, *three, zeros).admissible);
 }
 
 TEST(TotalLine, ShowsWholeHoursRoundedDown)
