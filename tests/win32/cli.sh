@@ -74,12 +74,20 @@ echo "A byte 0x1A on standard input is read like any other"
 comma=(--json --ma "6 7,5 11,5 19 24,5" --am "5,5 9 15 18,5 24")
 point=(--json --ma "6 7.5 11.5 19 24.5" --am "5.5 9 15 18.5 24")
 international='HKCU\Control Panel\International'
+# Wine rewrites the user's settings when the locale changes: each is set and put back under the
+# locale of its row.
+decimal_setting() { # locale value
+  LC_ALL=$1 wine reg add "$international" /v sDecimal /t REG_SZ /d "$2" /f >/dev/null 2>&1
+}
 while IFS='|' read -r locale setting arguments expected; do
-  [ -n "$setting" ] && wine reg add "$international" /v sDecimal /t REG_SZ /d "$setting" /f >/dev/null 2>&1
+  if [ -n "$setting" ]; then
+    before=$(LC_ALL=$locale wine reg query "$international" /v sDecimal | tr -d '\r' | awk '$1 == "sDecimal" { print $3 }')
+    decimal_setting "$locale" "$setting"
+  fi
   declare -n given="$arguments"
   status=0
   shown=$(LC_ALL=$locale cli "${given[@]}" 2>&1) || status=$?
-  [ -n "$setting" ] && wine reg add "$international" /v sDecimal /t REG_SZ /d . /f >/dev/null 2>&1
+  [ -z "$setting" ] || decimal_setting "$locale" "$before"
   case "$expected" in
     results) [[ "$shown" == *'"bestTotal":2010,'* ]] || fail "$arguments under $locale (sDecimal «$setting»): $shown" ;;
     refused) [ "$status" -eq 1 ] || fail "$arguments under $locale (sDecimal «$setting») not refused: $shown" ;;
