@@ -3,7 +3,7 @@
 // The matrix the planner solves, shared by its parts: the Start run's waiting-time matrix of the
 // timetable with each direction in departure order, and where each column as typed went.
 
-#include "Planner.h"
+#include "Flights.h"
 
 #include "pairing/Timetable.h"
 #include "pairing/WaitMatrices.h"

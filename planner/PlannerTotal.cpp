@@ -1,6 +1,6 @@
-#include "Planner.h"
+#include "PlannerTotal.h"
 
-#include "Choices.h"
+#include "MovedCurves.h"
 #include "PlannerMatrix.h"
 
 #include "pairing/Assignment.h"
@@ -9,54 +9,15 @@
 #include "pairing/WaitMatrices.h"
 
 #include <algorithm>
-#include <future>
-#include <thread>
-#include <tuple>
-#include <cassert>
 #include <cstdlib>
+#include <future>
 #include <limits>
-#include <numeric>
-#include <random>
+#include <thread>
 
 namespace planner {
 
 using pairing::Direction;
 using pairing::MaxFlights;
-
-std::string flightName(const Flight& flight)
-{
-    return (flight.direction == Direction::MexicoAcapulco ? "ma" : "am") + std::to_string(flight.column + 1);
-}
-
-std::optional<Flight> flightNamed(const std::string& name, int count)
-{
-    if (name.size() < 3 || name.size() > 4 || (name.rfind("ma", 0) != 0 && name.rfind("am", 0) != 0))
-        return std::nullopt;
-    const std::string digits = name.substr(2);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits[0] == '0')
-        return std::nullopt;
-    const int number = std::stoi(digits);
-    if (number < 1 || number > count)
-        return std::nullopt;
-    return Flight{name[0] == 'm' ? Direction::MexicoAcapulco : Direction::AcapulcoMexico, number - 1};
-}
-
-std::int32_t departureOf(const Departures& departures, const Flight& flight)
-{
-    return flight.direction == Direction::MexicoAcapulco ? departures.ma[flight.column] : departures.am[flight.column];
-}
-
-Departures moved(Departures departures, const Flight& flight, std::int32_t shift)
-{
-    (flight.direction == Direction::MexicoAcapulco ? departures.ma : departures.am)[flight.column] += shift;
-    return departures;
-}
-
-bool inDepartureOrder(const Departures& departures)
-{
-    return std::is_sorted(departures.ma.begin(), departures.ma.begin() + departures.count) &&
-           std::is_sorted(departures.am.begin(), departures.am.begin() + departures.count);
-}
 
 std::optional<PlannedPairing> plannerPairing(const Departures& departures)
 {
@@ -104,19 +65,6 @@ std::optional<std::int64_t> pairingTotal(const Departures& departures, const std
     }
     return total;
 }
-
-namespace {
-
-std::vector<Flight> allFlights(int n)
-{
-    std::vector<Flight> flights;
-    for (const Direction direction : {Direction::MexicoAcapulco, Direction::AcapulcoMexico})
-        for (int column = 0; column < n; ++column)
-            flights.push_back({direction, column});
-    return flights;
-}
-
-} // namespace
 
 namespace {
 
@@ -220,14 +168,6 @@ private:
     std::array<std::int64_t, MaxFlights> v_{};
     std::array<int, MaxFlights> colOf_{};
     std::array<int, MaxFlights> rowOf_{};
-};
-
-// The planner's total of a moved timetable, and the total of one pairing held fixed (by column as
-// typed) on it; nothing where the Start run refuses the timetable or the pairing needs a pair no
-// crew can fly.
-struct MovedTotal {
-    std::optional<std::int64_t> best;
-    std::optional<std::int64_t> kept;
 };
 
 std::optional<std::int64_t> admissibleTotal(std::int64_t total)
@@ -486,8 +426,8 @@ private:
     std::array<std::int64_t, MaxFlights> startDay_{};
 };
 
-// Both totals of every flight moved by every shift, the flights shared between the cores.
-// Row f is flight f of allFlights(). Without `kept`, every kept total is nothing.
+} // namespace
+
 std::vector<std::vector<MovedTotal>> movedCurves(const Departures& departures, const std::vector<std::int32_t>& shifts,
                                                  const std::optional<std::array<int, MaxFlights>>& kept)
 {
@@ -522,361 +462,6 @@ std::vector<std::vector<MovedTotal>> movedCurves(const Departures& departures, c
         work(0, 1);
     }
     return curves;
-}
-
-// The stable range within ±`range`: outward from shift 0 while `holds(shift)`.
-template <typename Holds>
-std::pair<std::int32_t, std::int32_t> stableRange(std::int32_t range, const Holds& holds)
-{
-    std::int32_t low = 0;
-    std::int32_t high = 0;
-    while (high < range && holds(high + 1))
-        ++high;
-    while (low > -range && holds(low - 1))
-        --low;
-    return {low, high};
-}
-
-} // namespace
-
-std::vector<std::vector<std::optional<std::int64_t>>> movedTotals(const Departures& departures,
-                                                                  const std::vector<std::int32_t>& shifts)
-{
-    std::vector<std::vector<std::optional<std::int64_t>>> totals;
-    for (const std::vector<MovedTotal>& curve : movedCurves(departures, shifts, std::nullopt)) {
-        std::vector<std::optional<std::int64_t>>& row = totals.emplace_back();
-        row.reserve(curve.size());
-        for (const MovedTotal& moved : curve)
-            row.push_back(moved.best);
-    }
-    return totals;
-}
-
-std::vector<DayCurve> wholeDay(const Departures& departures)
-{
-    std::vector<std::int32_t> shifts;
-    for (int shift = -720; shift <= 720; ++shift)
-        shifts.push_back(shift);
-    const std::optional<PlannedPairing> now = plannerPairing(departures);
-    const std::vector<std::vector<MovedTotal>> moved =
-        movedCurves(departures, shifts, now ? std::optional(now->mexicoOf) : std::nullopt);
-    const std::vector<Flight> flights = allFlights(departures.count);
-    std::vector<DayCurve> curves;
-    for (std::size_t f = 0; f < flights.size(); ++f) {
-        DayCurve curve{flights[f], {}, 0, 0};
-        curve.totals.reserve(shifts.size());
-        for (const MovedTotal& total : moved[f])
-            curve.totals.push_back(total.best);
-        // Outward minute by minute while the pairing of now keeps the day's total.
-        if (now)
-            std::tie(curve.stableLow, curve.stableHigh) = stableRange(720, [&](std::int32_t shift) {
-                const MovedTotal& at = moved[f][static_cast<std::size_t>(shift + 720)];
-                return at.kept == at.best;
-            });
-        curves.push_back(std::move(curve));
-    }
-    return curves;
-}
-
-WhatIf whatIf(const Departures& departures, int range, int step)
-{
-    assert(range >= 1 && range <= 720 && step >= 1 && step <= range);
-    const int n = departures.count;
-    WhatIf result;
-    result.range = range;
-    result.step = step;
-    const std::optional<PlannedPairing> now = plannerPairing(departures);
-    if (now)
-        result.total = now->total;
-    for (int shift = -(range / step) * step; shift <= range; shift += step)
-        result.shifts.push_back(shift);
-
-    // Every minute of the range, for the stable ranges; the table takes its shifts from them.
-    std::vector<std::int32_t> minutes;
-    for (int shift = -range; shift <= range; ++shift)
-        minutes.push_back(shift);
-    const std::vector<std::vector<MovedTotal>> moved =
-        movedCurves(departures, minutes, now ? std::optional(now->mexicoOf) : std::nullopt);
-    const std::vector<Flight> flights = allFlights(n);
-    for (std::size_t f = 0; f < flights.size(); ++f) {
-        const Flight& flight = flights[f];
-        const auto at = [&](std::int32_t shift) -> const MovedTotal& { return moved[f][static_cast<std::size_t>(shift + range)]; };
-        WhatIf::Row row{flight, departureOf(departures, flight), {}, 0, 0};
-        for (const std::int32_t shift : result.shifts)
-            row.totals.push_back(at(shift).best);
-        // The stable range: minute by minute outward while the pairing of now stays optimal.
-        if (now)
-            std::tie(row.stableLow, row.stableHigh) =
-                stableRange(range, [&](std::int32_t shift) { return at(shift).kept && at(shift).kept == at(shift).best; });
-        for (std::size_t i = 0; i < result.shifts.size(); ++i) {
-            const auto& total = row.totals[i];
-            if (!total || (result.total && *total >= *result.total))
-                continue;
-            const std::int32_t shift = result.shifts[i];
-            const auto better = [&](const WhatIf::Move& best) {
-                if (*total != best.total)
-                    return *total < best.total;
-                if (std::abs(shift) != std::abs(best.shift))
-                    return std::abs(shift) < std::abs(best.shift);
-                return shift < best.shift; // flights come in order, so the first found wins later ties
-            };
-            if (!result.best || better(*result.best))
-                result.best = WhatIf::Move{flight, shift, *total};
-        }
-        result.rows.push_back(std::move(row));
-    }
-    return result;
-}
-
-namespace {
-
-// A candidate of improve(): the shift of every flight (Mexico City flights first) and its total.
-struct Candidate {
-    std::vector<std::int32_t> shifts;
-    std::optional<std::int64_t> total;
-    int movedFlights = 0;
-    std::int64_t movement = 0;
-};
-
-Departures shiftedBy(const Departures& departures, const std::vector<std::int32_t>& shifts)
-{
-    Departures result = departures;
-    for (int i = 0; i < departures.count; ++i) {
-        result.ma[i] += shifts[i];
-        result.am[i] += shifts[departures.count + i];
-    }
-    return result;
-}
-
-Candidate evaluate(const Departures& departures, std::vector<std::int32_t> shifts)
-{
-    Candidate candidate{std::move(shifts), std::nullopt, 0, 0};
-    candidate.total = plannerTotal(shiftedBy(departures, candidate.shifts));
-    for (const std::int32_t shift : candidate.shifts) {
-        candidate.movedFlights += shift != 0;
-        candidate.movement += std::abs(shift);
-    }
-    return candidate;
-}
-
-// Whether `a` is better than `b`: a total (any total beats none), then fewer flights moved,
-// then less movement.
-bool better(const Candidate& a, const Candidate& b)
-{
-    if (a.total.has_value() != b.total.has_value())
-        return a.total.has_value();
-    if (a.total && *a.total != *b.total)
-        return *a.total < *b.total;
-    if (a.movedFlights != b.movedFlights)
-        return a.movedFlights < b.movedFlights;
-    return a.movement < b.movement;
-}
-
-} // namespace
-
-Improvement improve(const Departures& departures, int window, int step, const std::vector<bool>& locked,
-                    const Progress& progress)
-{
-    assert(window >= 1 && window <= 720 && step >= 1 && step <= window);
-    const int n = departures.count;
-    const int flights = 2 * n;
-    assert(static_cast<int>(locked.size()) == flights);
-    std::vector<std::vector<std::int32_t>> choices(static_cast<std::size_t>(flights));
-    std::int64_t reach = 1;
-    for (int f = 0; f < flights; ++f) {
-        // Zero first, so that an unmoved flight is tried before any move of it.
-        choices[f].push_back(0);
-        if (!locked[f])
-            for (int k = 1; k * step <= window; ++k) {
-                choices[f].push_back(-k * step);
-                choices[f].push_back(k * step);
-            }
-        reach = std::min<std::int64_t>(reach * static_cast<std::int64_t>(choices[f].size()), ExhaustiveLimit + 1);
-    }
-
-    Improvement result;
-    Candidate best = evaluate(departures, std::vector<std::int32_t>(flights, 0));
-    result.before = best.total;
-    const auto consider = [&](Candidate candidate) {
-        if (better(candidate, best))
-            best = std::move(candidate);
-    };
-
-    bool stopped = false;
-    std::int64_t considered = 0;
-    // Asks whether to go on every 4,096 timetables, telling how far the search has come.
-    const auto goOn = [&](double done) {
-        if (!progress || ++considered % 4096 != 0)
-            return true;
-        stopped = stopped || !progress(done);
-        return !stopped;
-    };
-    if (reach <= ExhaustiveLimit) {
-        // Every timetable in reach, as an odometer over the flights' choices.
-        std::vector<std::size_t> digit(static_cast<std::size_t>(flights), 0);
-        std::vector<std::int32_t> shifts(static_cast<std::size_t>(flights), 0);
-        for (std::int64_t tried = 0; goOn(static_cast<double>(tried) / static_cast<double>(reach)); ++tried) {
-            int f = 0;
-            while (f < flights && ++digit[f] == choices[f].size()) {
-                digit[f] = 0;
-                shifts[f] = choices[f][0];
-                ++f;
-            }
-            if (f == flights)
-                break;
-            shifts[f] = choices[f][digit[f]];
-            consider(evaluate(departures, shifts));
-        }
-        result.proven = !stopped;
-    } else {
-        // Single moves, then pairs of moves among the most promising flights, from the best so
-        // far; restarts from seeded random timetables in reach keep it from one valley.
-        std::mt19937 random(20261216);
-        int round = 0;
-        const auto descend = [&](Candidate start) {
-            bool improved = true;
-            while (improved && !stopped) {
-                improved = false;
-                for (int f = 0; f < flights; ++f)
-                    for (const std::int32_t shift : choices[f]) {
-                        if (shift == start.shifts[f] || !goOn(round / 4.0))
-                            continue;
-                        std::vector<std::int32_t> shifts = start.shifts;
-                        shifts[f] = shift;
-                        Candidate candidate = evaluate(departures, shifts);
-                        if (better(candidate, start)) {
-                            start = std::move(candidate);
-                            improved = true;
-                        }
-                    }
-            }
-            // Two flights at once: each pair of flights, each moved one step either way.
-            for (int f = 0; f < flights; ++f)
-                for (int g = f + 1; g < flights; ++g)
-                    for (const int df : {-step, step})
-                        for (const int dg : {-step, step}) {
-                            std::vector<std::int32_t> shifts = start.shifts;
-                            shifts[f] += df;
-                            shifts[g] += dg;
-                            if (std::abs(shifts[f]) > window || std::abs(shifts[g]) > window || locked[f] || locked[g] ||
-                                !goOn(round / 4.0))
-                                continue;
-                            Candidate candidate = evaluate(departures, shifts);
-                            if (better(candidate, start))
-                                start = std::move(candidate);
-                        }
-            return start;
-        };
-        // The best single move within the window, so the answer is never worse than it.
-        const Candidate unmoved = best;
-        for (int f = 0; f < flights && !stopped; ++f)
-            for (const std::int32_t shift : choices[f])
-                if (shift != 0 && goOn(0)) {
-                    std::vector<std::int32_t> shifts = unmoved.shifts;
-                    shifts[f] = shift;
-                    consider(evaluate(departures, shifts));
-                }
-        consider(descend(unmoved));
-        consider(descend(best));
-        for (int restart = 0; restart < 3 && !stopped; ++restart) {
-            ++round;
-            std::vector<std::int32_t> shifts = best.shifts;
-            for (int f = 0; f < flights; ++f)
-                if (!locked[f] && random() % 4 == 0)
-                    shifts[f] = choices[f][random() % choices[f].size()];
-            consider(descend(evaluate(departures, shifts)));
-        }
-        // No pairing can wait less than the shortest admissible wait per crew.
-        result.proven = false;
-    }
-
-    // No pairing waits less than the shortest admissible wait per crew: a total that meets it is
-    // the best, however the search ended.
-    if (best.total && *best.total == static_cast<std::int64_t>(n) * pairing::MinLayover)
-        result.proven = true;
-    result.after = best.total;
-    result.timetable = shiftedBy(departures, best.shifts);
-    for (int f = 0; f < flights; ++f)
-        if (best.shifts[f] != 0) {
-            const Flight flight{f < n ? Direction::MexicoAcapulco : Direction::AcapulcoMexico, f % n};
-            result.moves.push_back({flight, departureOf(departures, flight), departureOf(result.timetable, flight)});
-        }
-    return result;
-}
-
-std::string hoursText(std::int32_t minutes, const std::string& decimalSeparator)
-{
-    assert(std::abs(minutes) <= pairing::MaxAbsMinutes);
-    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(minutes));
-    const std::string sign = minutes < 0 ? "-" : "";
-    std::int64_t scale = 1;
-    for (int decimals = 0; decimals <= 9; ++decimals, scale *= 10) {
-        const std::int64_t scaled = magnitude * scale / 60;
-        // Truncated first, then one unit further from zero, which truncation brings back: the
-        // conversion rounds 17.05 to the nearest 80-bit number, just below, and 60 times that
-        // truncates to 1022, so 1023 minutes are "17.06".
-        for (const std::int64_t value : {scaled, scaled + 1}) {
-            std::string digits = std::to_string(value / scale);
-            if (decimals > 0) {
-                std::string fraction = std::to_string(value % scale);
-                fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-                while (!fraction.empty() && fraction.back() == '0')
-                    fraction.pop_back();
-                if (!fraction.empty())
-                    digits += decimalSeparator + fraction;
-            }
-            const std::string text = sign + digits;
-            if (pairing::hoursToMinutes(text, decimalSeparator) == minutes)
-                return text;
-        }
-    }
-    assert(false && "nine decimals always suffice");
-    return sign + std::to_string(magnitude / 60);
-}
-
-pairing::TypedTimetable writtenInDepartureOrder(const Departures& departures, pairing::TypedTimetable typed,
-                                                const std::string& decimalSeparator)
-{
-    const int n = departures.count;
-    const Ordered order = ordered(departures);
-    const pairing::TypedTimetable before = typed;
-    // A flight that kept its minute keeps its text as typed, "3.5833333334" say; a moved one is
-    // written anew.
-    const auto written = [&](const std::string& was, std::int32_t minutes) {
-        const std::optional<std::int32_t> read = pairing::hoursToMinutes(was, decimalSeparator);
-        return read && *read == minutes ? was : hoursText(minutes, decimalSeparator);
-    };
-    for (int i = 0; i < n; ++i) {
-        typed.ma[i] = written(before.ma[static_cast<std::size_t>(order.columnMA[i])], order.timetable.DeparturesMA[i]);
-        typed.am[i] = written(before.am[static_cast<std::size_t>(order.columnAM[i])], order.timetable.DeparturesAM[i]);
-    }
-    // The pairs the rules name follow their flights to their new columns.
-    for (auto* names : {&typed.pinnedPairs, &typed.forbiddenPairs})
-        for (std::string& name : *names)
-            if (const std::optional<Pair> pair = pairNamed(name, n))
-                name = pairName({order.placeAM[pair->am], order.placeMA[pair->ma]});
-    return typed;
-}
-
-Places placesInDepartureOrder(const Departures& departures)
-{
-    const Ordered order = ordered(departures);
-    return {order.placeMA, order.placeAM};
-}
-
-std::variant<Departures, pairing::InvalidTimetable> readDepartures(const pairing::TypedTimetable& typed, int count,
-                                                                   const std::string& decimalSeparator)
-{
-    pairing::RunState state;
-    const pairing::RunOutcome outcome = pairing::computeRun(state, count, typed.ma, typed.am, decimalSeparator);
-    if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome))
-        return *invalid;
-    const pairing::Timetable& read = std::get<pairing::RunSummary>(outcome).timetable;
-    Departures departures;
-    departures.count = count;
-    departures.ma = read.DeparturesMA;
-    departures.am = read.DeparturesAM;
-    return departures;
 }
 
 } // namespace planner
