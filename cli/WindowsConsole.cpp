@@ -137,14 +137,6 @@ void useStandardStreamsAsOnLinux()
         std::cerr.rdbuf(new ConsoleBuffer(console));
 }
 
-std::string userDecimalSeparator()
-{
-    wchar_t separator[8]{};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0)
-        return ".";
-    return utf8Of(separator);
-}
-
 void removeTemporariesOnConsoleStop() { SetConsoleCtrlHandler(stopOnConsoleEvent, TRUE); }
 
 } // namespace cli::windows

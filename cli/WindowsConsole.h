@@ -2,7 +2,7 @@
 
 // What mexico-cli.exe does at start-up on Windows so that it behaves as on Linux: arguments and
 // file names whatever the code page, the same bytes in files and pipes, Russian that reads
-// right in a console, the user's decimal separator, and no temporary file left by Ctrl+C.
+// right in a console, and no temporary file left by Ctrl+C.
 
 #include <string>
 #include <vector>
@@ -19,10 +19,6 @@ std::vector<std::string> commandLineArguments();
 // code page; to a file or a pipe it stays UTF-8, byte for byte as on Linux. Call once, before
 // anything is read or written.
 void useStandardStreamsAsOnLinux();
-
-// The decimal separator of the user's Windows settings (LOCALE_SDECIMAL of the user's locale,
-// with the user's own override), or "." when it cannot be read. O(1).
-std::string userDecimalSeparator();
 
 // Ctrl+C, Ctrl+Break or the console window closing: the pending -o file is closed and removed
 // before the program ends (with STATUS_CONTROL_C_EXIT, as Windows' own handler ends it).

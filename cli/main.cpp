@@ -3,6 +3,7 @@
 #include "timetablefile/LocalFiles.h"
 #ifdef _WIN32
 #include "WindowsConsole.h"
+#include "timetablefile/UserDecimalSeparator.h"
 #endif
 
 #include <fcntl.h>
@@ -92,7 +93,7 @@ int run(int argc, char* argv[])
     cli::windows::removeTemporariesOnConsoleStop();
     cli::windows::useStandardStreamsAsOnLinux();
     arguments = cli::windows::commandLineArguments();
-    separator = cli::windows::userDecimalSeparator();
+    separator = timetablefile::userDecimalSeparator();
 #else
     // A closed standard input or output stays closed for the streams: read, it is
     // file_unreadable; written, write_failed. Results sent to -o need neither.

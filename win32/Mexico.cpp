@@ -8,6 +8,7 @@
 #include "pairing/DefaultTimetable.h"
 #include "pairing/ResultDisplay.h"
 #include "timetablefile/TimetableFile.h"
+#include "timetablefile/UserDecimalSeparator.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/CellText.h"
 #include "windowlogic/PastedText.h"
@@ -163,7 +164,7 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
             if (cut > 0)
                 say(windowlogic::cutCellsText(cut) + (saidRules_.empty() ? "" : ". " + saidRules_));
         },
-        [this] { return decimalSeparator(); },
+        timetablefile::userDecimalSeparator,
         [this]() -> std::optional<std::string> {
             if (!results_)
                 return std::nullopt;
@@ -328,18 +329,10 @@ void TForm1::fitToClient()
         InvalidateRect(list, nullptr, TRUE);
 }
 
-std::string TForm1::decimalSeparator() const
-{
-    wchar_t separator[8]{};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0)
-        return ".";
-    return win32::narrow(separator);
-}
-
 void TForm1::FormCreate()
 {
     pairing::labelGrids(GridMA, GridAM, GridRez);
-    pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator());
+    pairing::loadDefaultTimetable(count_, GridMA, GridAM, timetablefile::userDecimalSeparator());
 }
 
 void TForm1::LoadClick()
@@ -347,7 +340,7 @@ void TForm1::LoadClick()
     asOneStep(windowlogic::DefaultStep, [this] {
         pinnedPairs_.clear(); // the rules name pairs of the timetable replaced
         forbiddenPairs_.clear();
-        pairing::loadDefaultTimetable(count_, GridMA, GridAM, decimalSeparator());
+        pairing::loadDefaultTimetable(count_, GridMA, GridAM, timetablefile::userDecimalSeparator());
     });
 }
 
@@ -565,7 +558,7 @@ void TForm1::BtnStartClick()
     // Start, is said again after the run unless the run has more to say.
     const std::string countNote = std::exchange(countNote_, {});
     record(windowlogic::EditStep); // the cells and the count as the run reads them
-    const std::string separator = decimalSeparator();
+    const std::string separator = timetablefile::userDecimalSeparator();
     pairing::RunControls controls{count_, GridMA, GridAM, GridTW, GridRez, total_, separator};
     results_.reset();
     // The grids take their few hundred cells without redrawing after each, then paint once

@@ -90,7 +90,6 @@ private:
     // The count as the run must see it, by the shared rule; a correction's note is kept in
     // countNote_ for the status bar until the next Start or a count typed since.
     void correctCount();
-    std::string decimalSeparator() const;
     // Says `text` in the status bar; empty clears it.
     void say(const std::string& text);
     // The matrix's chosen pairs drawn bold on a light ground, so they show without colour too;
