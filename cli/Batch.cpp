@@ -6,6 +6,7 @@
 #include "pairing/StartRun.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -92,14 +93,14 @@ public:
             return true;
         // An empty cell, or one of spaces only, is a blank cell, like a missing one.
         if (depth_ == 2 && text.find_first_not_of(' ') == std::string::npos)
-            return cell(BlankCell);
+            return cell(std::string(BlankCell));
         return depth_ == 2 ? cell(std::move(text)) : value(nullptr);
     }
     bool binary(binary_t&) override { return value(nullptr); }
 
     bool start_object(std::size_t) override
     {
-        if (skipping_ > 0 || (depth_ == 1 && key_ == "id")) {
+        if (skipping_ > 0 || (depth_ == 1 && key_ == Key::Id)) {
             ++skipping_;
             return true;
         }
@@ -113,12 +114,14 @@ public:
     {
         if (skipping_ > 0)
             return true;
-        if (key == "ma" || key == "am" || key == "count" || key == "id") {
-            if ((key == "ma" && seenMA_) || (key == "am" && seenAM_) || (key == "count" && count_) ||
-                (key == "id" && hasId))
+        const auto known = std::find(KeyNames.begin() + 1, KeyNames.end(), key);
+        if (known != KeyNames.end()) {
+            const auto named = static_cast<Key>(known - KeyNames.begin());
+            if ((named == Key::MA && seenMA_) || (named == Key::AM && seenAM_) || (named == Key::Count && count_) ||
+                (named == Key::Id && hasId))
                 return fail(ErrorCode::NotObject, "\"" + key + "\" is given twice");
-            key_ = key;
-            hasId = hasId || key == "id";
+            key_ = named;
+            hasId = hasId || named == Key::Id;
             return true;
         }
         return fail(ErrorCode::UnknownKey, "unknown key \"" + key + "\" (expected \"ma\", \"am\", \"count\", \"id\")");
@@ -134,13 +137,13 @@ public:
     }
     bool start_array(std::size_t) override
     {
-        if (skipping_ > 0 || (depth_ == 1 && key_ == "id")) {
+        if (skipping_ > 0 || (depth_ == 1 && key_ == Key::Id)) {
             ++skipping_;
             return true;
         }
-        if (depth_ == 1 && key_ != "count") {
+        if (depth_ == 1 && key_ != Key::Count) {
             depth_ = 2;
-            (key_ == "ma" ? seenMA_ : seenAM_) = true;
+            (key_ == Key::MA ? seenMA_ : seenAM_) = true;
             return true;
         }
         return value(nullptr);
@@ -185,13 +188,13 @@ private:
     }
 
     // Whether a plain value is (part of) the "id", which is passed over.
-    bool idValue() const { return skipping_ > 0 || (depth_ == 1 && key_ == "id"); }
+    bool idValue() const { return skipping_ > 0 || (depth_ == 1 && key_ == Key::Id); }
 
     bool integer(std::int64_t number)
     {
         if (idValue())
             return true;
-        if (depth_ == 1 && key_ == "count") {
+        if (depth_ == 1 && key_ == Key::Count) {
             if (number < MinFlights || number > MaxFlights)
                 return fail(ErrorCode::BadCount, countRange());
             count_ = static_cast<int>(number);
@@ -209,22 +212,25 @@ private:
             return fail(ErrorCode::NotObject, "not a JSON object");
         if (depth_ == 2)
             return fail(ErrorCode::NotObject,
-                        "cell " + key_ + std::to_string(given() + 1) + " is neither a string nor a number");
-        if (key_ == "count")
+                        "cell " + keyName() + std::to_string(given() + 1) + " is neither a string nor a number");
+        if (key_ == Key::Count)
             return fail(ErrorCode::BadCount, countRange());
-        return fail(ErrorCode::NotObject, "\"" + key_ + "\" is not a list");
+        return fail(ErrorCode::NotObject, "\"" + keyName() + "\" is not a list");
     }
 
-    bool cell(std::string text)
+    bool cell(std::string&& text)
     {
-        if (given() == TimetableColumns)
-            return fail(ErrorCode::BadCount, "\"" + key_ + "\" has more than " + maxFlightsText() + " cells");
-        (key_ == "ma" ? cells_.ma : cells_.am)[given()++] = std::move(text);
+        int& given = this->given();
+        if (given == TimetableColumns)
+            return fail(ErrorCode::BadCount, "\"" + keyName() + "\" has more than " + maxFlightsText() + " cells");
+        (key_ == Key::MA ? cells_.ma : cells_.am)[given++] = std::move(text);
         return true;
     }
 
     // How many cells the list being read has given so far.
-    int& given() { return given_[key_ == "ma" ? 0 : 1]; }
+    int& given() { return given_[key_ == Key::MA ? 0 : 1]; }
+
+    std::string keyName() const { return std::string(KeyNames[static_cast<std::size_t>(key_)]); }
 
     TypedTimetable& cells_;
     std::optional<int> count_;
@@ -233,7 +239,11 @@ private:
     std::int64_t lineNumber_;
     int depth_ = 0;    // 0 outside the object, 1 in it, 2 in a list of cells
     int skipping_ = 0; // how deep within an "id" that is a list or an object
-    std::string key_;
+    // The key whose value is being read, kept by its place in KeyNames: a line has thirty cells,
+    // and naming their list by its text would compare texts for each of them.
+    enum class Key { None, MA, AM, Count, Id };
+    static constexpr std::array<std::string_view, 5> KeyNames = {"", "ma", "am", "count", "id"};
+    Key key_ = Key::None;
     bool seenMA_ = false;
     bool seenAM_ = false;
 };
