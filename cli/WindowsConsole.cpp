@@ -8,6 +8,7 @@
 
 #include <shellapi.h>
 
+#include <cassert>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -39,6 +40,35 @@ std::size_t unfinishedTail(std::string_view bytes)
     return 0;
 }
 
+// The most UTF-8 bytes writeToConsole() takes at once.
+constexpr std::size_t ConsoleChunk = 4096;
+
+// Writes `utf8`, whole UTF-8 sequences of at most ConsoleChunk bytes, to `console` as UTF-16,
+// through a fixed buffer: nothing is allocated, so it serves when memory has run out too.
+bool writeToConsole(HANDLE console, std::string_view utf8)
+{
+    assert(utf8.size() <= ConsoleChunk);
+    if (utf8.empty())
+        return true;
+    wchar_t text[ConsoleChunk]; // a UTF-8 byte gives at most one UTF-16 unit
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text, ConsoleChunk);
+    bool written = length > 0;
+    for (DWORD done = 0; written && done < static_cast<DWORD>(length);) {
+        DWORD wrote = 0;
+        written = WriteConsoleW(console, text + done, static_cast<DWORD>(length) - done, &wrote, nullptr) && wrote > 0;
+        done += wrote;
+    }
+    return written;
+}
+
+// The console behind standard stream `which`, or nothing when it goes to a file or a pipe.
+HANDLE consoleOf(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
 // Text for a console, taken as UTF-8 and written as UTF-16, a sequence split between two writes
 // kept until it is whole.
 class ConsoleBuffer : public std::streambuf {
@@ -61,18 +91,7 @@ protected:
         const std::string_view pending(buffer_, static_cast<std::size_t>(pptr() - buffer_));
         const std::size_t tail = unfinishedTail(pending);
         const std::string_view whole = pending.substr(0, pending.size() - tail);
-        bool written = true;
-        if (!whole.empty()) {
-            std::wstring text(whole.size(), L'\0');
-            text.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, whole.data(), static_cast<int>(whole.size()),
-                                                                     text.data(), static_cast<int>(text.size()))));
-            for (std::size_t done = 0; written && done < text.size();) {
-                DWORD wrote = 0;
-                written = WriteConsoleW(console_, text.data() + done, static_cast<DWORD>(text.size() - done), &wrote, nullptr) &&
-                          wrote > 0;
-                done += wrote;
-            }
-        }
+        const bool written = writeToConsole(console_, whole);
         // The unfinished sequence moves to the front, to be completed by the next write.
         const std::string_view kept = pending.substr(whole.size());
         std::copy(kept.begin(), kept.end(), buffer_);
@@ -83,16 +102,8 @@ protected:
 
 private:
     HANDLE console_;
-    char buffer_[4096];
+    char buffer_[ConsoleChunk];
 };
-
-// The console behind standard stream `which`, or nothing when it goes to a file or a pipe.
-HANDLE consoleOf(DWORD which)
-{
-    const HANDLE handle = GetStdHandle(which);
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) ? handle : nullptr;
-}
 
 BOOL WINAPI stopOnConsoleEvent(DWORD event)
 {
@@ -135,6 +146,17 @@ void useStandardStreamsAsOnLinux()
         std::cout.rdbuf(new ConsoleBuffer(console));
     if (const HANDLE console = consoleOf(STD_ERROR_HANDLE))
         std::cerr.rdbuf(new ConsoleBuffer(console));
+}
+
+void sayOnStandardError(std::string_view message)
+{
+    if (const HANDLE console = consoleOf(STD_ERROR_HANDLE)) {
+        writeToConsole(console, message);
+        return;
+    }
+    // A file or a pipe: the bytes as they are, past the C runtime's text mode.
+    DWORD wrote = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(), static_cast<DWORD>(message.size()), &wrote, nullptr);
 }
 
 void removeTemporariesOnConsoleStop() { SetConsoleCtrlHandler(stopOnConsoleEvent, TRUE); }

@@ -5,6 +5,7 @@
 // right in a console, and no temporary file left by Ctrl+C.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli::windows {
@@ -19,6 +20,12 @@ std::vector<std::string> commandLineArguments();
 // code page; to a file or a pipe it stays UTF-8, byte for byte as on Linux. Call once, before
 // anything is read or written.
 void useStandardStreamsAsOnLinux();
+
+// Says `message` (whole UTF-8 sequences, at most 4096 bytes: asserted) on standard error as the
+// other messages go there: as UTF-16 to a console, the bytes as they are to a file or a pipe.
+// Allocates nothing, so it can say that memory has run out; works before
+// useStandardStreamsAsOnLinux() too. O(size of message).
+void sayOnStandardError(std::string_view message);
 
 // Ctrl+C, Ctrl+Break or the console window closing: the pending -o file is closed and removed
 // before the program ends (with STATUS_CONTROL_C_EXIT, as Windows' own handler ends it).

@@ -134,7 +134,11 @@ int main(int argc, char* argv[])
     } catch (const std::bad_alloc&) {
         // Said without allocating anything more.
         const std::string_view message = OutOfMemoryMessage;
+#ifdef _WIN32
+        cli::windows::sayOnStandardError(message); // in a console, as UTF-16 as the other messages
+#else
         [[maybe_unused]] const auto written = ::write(2, message.data(), message.size());
+#endif
         return 2;
     }
 }

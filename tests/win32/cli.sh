@@ -2,8 +2,9 @@
 # mexico-cli.exe under Wine as a Windows user meets it:
 #  - file names outside the code page (Cyrillic, Greek, Japanese, with spaces) for -o, --file and
 #    --jsonl, under a Latin and the Russian code page, and named right in its messages;
-#  - Russian that reads right in a console; results in a file or a pipe byte for byte what -o
-#    writes (no CR added), and a byte 0x1A in a batch on standard input read like any other;
+#  - Russian that reads right in a console, out of memory too; results in a file or a pipe byte
+#    for byte what -o writes (no CR added), and a byte 0x1A in a batch on standard input read
+#    like any other;
 #  - the decimal separator of the user's Windows settings, unless --decimal-point says otherwise;
 #  - Ctrl+C during a batch into -o leaves the old file and no temporary one;
 #  - a name Windows would save under another name, and a file another program holds, refused
@@ -46,7 +47,34 @@ echo "Cyrillic, Greek and Japanese names with spaces work for -o, --file and --j
 console=$(LC_ALL=C.UTF-8 script -qec "wine '$cli_exe' --ma 'x 6' --am '5 7'; wine '$cli_exe'" /dev/null || true)
 [[ "$console" == *"не число часов"* ]] || fail "the console shows the refusal as: ${console:0:200}"
 [[ "$console" == *"Матрица ожидания"* ]] || fail "the console shows the results as: ${console:0:200}"
-echo "Russian reads right in a console, on standard output and standard error"
+# Memory that runs out is said there too. Wine cannot start under a cap on the address space, so
+# the cap is set just under what the program holds once it waits for its timetable on standard
+# input; then the alternatives of fifteen flights need more. Set too early, Wine itself fails:
+# another try then.
+for _ in 1 2 3; do
+  rm -f timetable-in && mkfifo timetable-in
+  LC_ALL=C.UTF-8 script -qec "wine '$cli_exe' --file - --alternatives 1000 < timetable-in > /dev/null" /dev/null > console &
+  runner=$!
+  exec 8> timetable-in
+  last='' steady=0
+  for _ in $(seq 100); do # until its size has stayed the same for 1.5 s
+    pid=$(pgrep -f -- "$cli_exe --file - --alternatives") || pid=
+    size=$(awk '$1 == "VmSize:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || size=
+    if [ -n "$size" ] && [ "$size" = "$last" ]; then steady=$((steady + 1)); else steady=0; fi
+    last=$size
+    [ "$steady" -ge 3 ] && break
+    sleep 0.5
+  done
+  [ -n "$size" ] && prlimit --pid "$pid" --as=$(((size - 16) * 1024))
+  printf '%s\n' "Количество рейсов,15" "Мехико-Аккапулько,0.5,1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5,9.5,10.5,11.5,12.5,13.5,14.5" \
+    "Аккапулько-Мехико,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15" >&8
+  exec 8>&-
+  wait "$runner" || true
+  runner=
+  grep -q out_of_memory console && break
+done
+grep -q "out_of_memory: недостаточно памяти" console || fail "the console shows memory that ran out as: $(head -c 200 console)"
+echo "Russian reads right in a console, on standard output and standard error, memory that ran out included"
 
 # To a file or a pipe, the bytes -o writes: no CR before LF, whatever the format.
 for arguments in "--format csv" "--what-if --format csv" "" "--json" "--alternatives 3"; do
