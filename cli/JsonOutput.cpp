@@ -151,8 +151,10 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
         const bool mexico = timetable == Direction::MexicoAcapulco;
         write.put("{\"departure\":");
         write.number(departure);
-        write.put(",\"flight\":");
-        write.quoted(flightName(timetable, column));
+        // The flight's name as flightName gives it, written in place rather than built as a string.
+        write.put(mexico ? std::string_view(",\"flight\":\"ma") : std::string_view(",\"flight\":\"am"));
+        write.number(column + 1);
+        write.put('"');
         write.put(",\"hours\":");
         write.quoted(mexico ? typed.ma[column] : typed.am[column]);
         write.put(",\"name\":\"");
