@@ -9,11 +9,12 @@
 #  - Ctrl+C during a batch into -o leaves the old file and no temporary one;
 #  - a name Windows would save under another name, and a file another program holds, refused
 #    saying why, the old file kept.
-# Usage: cli.sh mexico-cli.exe hold-file.exe tests/data
+# Usage: cli.sh mexico-cli.exe hold-file.exe tests/data say-without-memory.exe
 set -euo pipefail
 cli_exe=$(realpath "$1")
 hold_exe=$(realpath "$2")
 data=$(realpath "$3")
+say_exe=$(realpath "$4")
 export WINEDEBUG=-all
 work=$(mktemp -d)
 holder=
@@ -74,6 +75,9 @@ for _ in 1 2 3; do
   grep -q out_of_memory console && break
 done
 grep -q "out_of_memory: недостаточно памяти" console || fail "the console shows memory that ran out as: $(head -c 200 console)"
+# Both ways of saying it, with every allocation refused: both lines, and the stream still good.
+console=$(LC_ALL=C.UTF-8 script -qec "wine '$say_exe'" /dev/null) || fail "with no memory left the console said: ${console:0:300}"
+[ "$(grep -c "out_of_memory: недостаточно памяти" <<<"$console")" -eq 2 ] || fail "with no memory left the console said: ${console:0:300}"
 echo "Russian reads right in a console, on standard output and standard error, memory that ran out included"
 
 # To a file or a pipe, the bytes -o writes: no CR before LF, whatever the format.
