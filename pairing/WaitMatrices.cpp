@@ -51,6 +51,24 @@ std::int64_t firstAdmissiblePosition(const Timetable& timetable, std::int64_t re
     return earliest == none ? -1 : earliest;
 }
 
+// The earliest admissible position below `limit` (a later row's search, bounded by FirstColumn),
+// or -1. Below one day's flights a position is a flight of the first day, whose wait needs no
+// day counted, so those are tried in order; a farther limit takes the search above.
+std::int64_t firstAdmissibleBefore(const Timetable& timetable, std::int64_t ready, std::int32_t minLayover,
+                                   std::int64_t limit)
+{
+    if (limit > timetable.FlightCount) {
+        const std::int64_t position = firstAdmissiblePosition(timetable, ready, minLayover);
+        return position < limit ? position : -1;
+    }
+    for (int flight = 0; flight < limit; ++flight) {
+        const std::int64_t wait = timetable.DeparturesMA[flight] - ready;
+        if (wait >= minLayover && wait <= MaxLayover)
+            return flight;
+    }
+    return -1;
+}
+
 std::int32_t admissibleOrZero(std::int64_t wait, std::int32_t minLayover)
 {
     return wait >= minLayover ? static_cast<std::int32_t>(wait) : 0;
@@ -72,10 +90,11 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, 
     // later row that begins earlier moves it back, without redoing the rows before it.
     for (int row = 0; row < n; ++row) {
         const std::int64_t ready = std::int64_t(timetable.DeparturesAM[row]) + FlightTime;
-        std::int64_t start = firstAdmissiblePosition(timetable, ready, minLayover);
+        std::int64_t start = row == 0 ? firstAdmissiblePosition(timetable, ready, minLayover)
+                                      : firstAdmissibleBefore(timetable, ready, minLayover, layovers.FirstColumn);
         if (row == 0 && start < 0)
             return std::nullopt;
-        if (start < 0 || (row > 0 && layovers.FirstColumn < start))
+        if (start < 0)
             start = layovers.FirstColumn;
         layovers.FirstColumn = static_cast<std::int32_t>(start);
         // Most rows begin where the row before began.
