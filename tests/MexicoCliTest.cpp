@@ -684,7 +684,7 @@ TEST(MexicoCli, ScriptingConventions)
              {{"--jsonl"}, R"({"ma": ["x", 6], "am": [5, 7]})", R"({"cell":{"column":0,)"},
          }) {
         SCOPED_TRACE(joined(refusal.arguments));
-        std::ofstream(old) << "OLD\n";
+        std::ofstream(old, std::ios::binary) << "OLD\n";
         refusal.arguments.insert(refusal.arguments.end(), {"-o", old});
         EXPECT_EQ(runCli(refusal.arguments, ".", refusal.input).status, 1);
         std::ifstream left(old, std::ios::binary);

@@ -4,7 +4,8 @@
 
 #include "Mexico.h"
 
-#include "pairing/Rotations.h"
+#include "planner/FlightLabels.h"
+#include "windowlogic/MatrixSheet.h"
 
 #include <windowsx.h>
 
@@ -33,15 +34,15 @@ std::string TForm1::resultNote(const win32::ListViewGrid& grid, int item, int su
     const int n = runState_.FlightCount;
     if (!results_ || item < 0 || item >= n)
         return {};
+    // The same sheet the Linux window's matrix and pairs explain themselves from.
+    const windowlogic::MatrixSheet sheet = windowlogic::startSheet(*results_, runState_);
     if (&grid == &GridRez) // a row of the pairs: its crew's day
-        return pairing::rotationText(pairing::chosenRotations(*results_, runState_)[static_cast<std::size_t>(item)], n,
-                                     results_->layovers.FirstColumn);
+        return planner::crewText(sheet.departures, sheet.crews[static_cast<std::size_t>(item)]);
     // The matrix: item c is matrix column c, its subitem i + 1 Acapulco flight i.
     const int acapulco = subItem - 1;
     if (acapulco < 0 || acapulco >= n)
         return {};
-    return pairing::rotationText(pairing::rotationOf(acapulco, item, *results_, runState_.WaitMatrix), n,
-                                 results_->layovers.FirstColumn);
+    return sheet.cells[static_cast<std::size_t>(acapulco)][static_cast<std::size_t>(item)].note;
 }
 
 void TForm1::copyFocused()

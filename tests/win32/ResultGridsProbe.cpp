@@ -138,7 +138,9 @@ void tooltips(const Window& window)
     const struct {
         const char* grid;
         int which, column;
-    } cases[] = {{"matrix", 0, 1}, {"pairs", 1, 0}};
+        const wchar_t* says; // the crew and its whole wait, as the Linux window's tooltip says them
+    } cases[] = {{"matrix", 0, 1, L"экипаж из Мехико ждёт в Аккапулько 270 мин"},
+                 {"pairs", 1, 0, L"Экипаж из Мехико: "}};
     for (const auto& c : cases) {
         mouse({5, 5}); // away, so that the tooltip before goes
         Sleep(300);
@@ -146,7 +148,7 @@ void tooltips(const Window& window)
         mouse(centre);
         mouse({centre.x + 1, centre.y});
         const std::wstring tip = tooltipText(window);
-        check(tip.find(L"ожидание 270 мин") != std::wstring::npos,
+        check(tip.find(c.says) != std::wstring::npos && tip.find(L"270 мин") != std::wstring::npos,
               std::string("the ") + c.grid + "' first cell explains its crew and its whole wait in a tooltip (shows «" + narrow(tip) + "»)");
     }
 }
