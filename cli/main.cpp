@@ -97,7 +97,18 @@ int run(int argc, char* argv[])
 #else
     // A closed standard input or output stays closed for the streams: read, it is
     // file_unreadable; written, write_failed. Results sent to -o need neither.
+    // The streams get their own buffers back on return: at exit the runtime flushes std::cout,
+    // after a static of this function has been destroyed.
     static ClosedStream closedStream;
+    struct OwnBuffersBack {
+        std::streambuf* in = std::cin.rdbuf();
+        std::streambuf* out = std::cout.rdbuf();
+        ~OwnBuffersBack()
+        {
+            std::cin.rdbuf(in);
+            std::cout.rdbuf(out);
+        }
+    } ownBuffersBack;
     if (closed[0])
         std::cin.rdbuf(&closedStream);
     if (closed[1])

@@ -408,7 +408,8 @@ TEST(MexicoCliBatch, FieldsWriteOnlyTheKeysAsked)
     ASSERT_EQ(wholeLines.size(), 3u);
     // The keys there are, as the full answer writes them.
     std::vector<std::string> allKeys;
-    for (const auto& item : json::parse(wholeLines[0]).items())
+    const json firstAnswer = json::parse(wholeLines[0]); // items() does not keep a temporary alive
+    for (const auto& item : firstAnswer.items())
         allKeys.push_back(item.key());
     ASSERT_EQ(allKeys.size(), 16u);
 
