@@ -16,7 +16,7 @@
 // row r + 1.
 struct MatrixMarks {
     int variantNumber = 0; // 0: Start's pairing
-    const std::vector<std::string>* pinned = nullptr;
+    const std::vector<std::string>* pinned = nullptr; // never null
     const std::vector<std::string>* forbidden = nullptr;
     const planner::PairPrices* prices = nullptr; // nothing: no overlay
 };

@@ -11,6 +11,7 @@
 #include "pairing/ResultDisplay.h"
 #include "planner/FlightLabels.h"
 #include "timetablefile/TimetableFile.h"
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/WindowTexts.h"
 
 #include <QAccessible>
@@ -186,15 +187,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         showMatrixMarks();
     });
 
-    PinPair = new QAction(QString::fromUtf8("Закрепить пару"), this);
+    PinPair = new QAction(QString::fromUtf8(windowlogic::PinCommand), this);
     PinPair->setObjectName("PinPair");
     PinPair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(PinPair, &QAction::triggered, this, [this] { toggleRule(StringGrid::CellRule::Pinned); });
-    ForbidPair = new QAction(QString::fromUtf8("Запретить пару"), this);
+    ForbidPair = new QAction(QString::fromUtf8(windowlogic::ForbidCommand), this);
     ForbidPair->setObjectName("ForbidPair");
     ForbidPair->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     connect(ForbidPair, &QAction::triggered, this, [this] { toggleRule(StringGrid::CellRule::Forbidden); });
-    BackToStart = new QAction(QString::fromUtf8("Результаты Start"), this);
+    BackToStart = new QAction(QString::fromUtf8(windowlogic::StartResultsCommand), this);
     BackToStart->setShortcut(Qt::Key_Escape);
     connect(BackToStart, &QAction::triggered, this, [this] {
         if (planner_)
@@ -476,32 +477,17 @@ void TForm1::toggleRule(StringGrid::CellRule rule)
     const int row = GridTW->currentGridRow();
     if (!results_ || resultsStale_ || !matrixSheet_ || column < 1 || row < 1 || column > runState_.FlightCount ||
         row > runState_.FlightCount) {
-        statusLine_->say(QString::fromUtf8("Пары закрепляют и запрещают на клетках матрицы нынешних результатов: "
-                                           "нажмите Start и выберите клетку"));
+        statusLine_->say(QString::fromUtf8(windowlogic::RuleNeedsResultsText));
         return;
     }
     const std::size_t sheetColumn = static_cast<std::size_t>(column - 1);
     const std::size_t sheetRow = static_cast<std::size_t>(row - 1);
     const planner::Pair pair = matrixSheet_->cells[sheetColumn][sheetRow].crew.pair;
-    const std::string name = planner::pairName(pair);
-    std::vector<std::string> pinned = pinnedPairs_;
-    std::vector<std::string> forbidden = forbiddenPairs_;
-    const bool wasSet = GridTW->cellRule(column, row) == rule;
-    for (auto* names : {&pinned, &forbidden})
-        names->erase(std::remove(names->begin(), names->end(), name), names->end());
-    if (!wasSet)
-        (rule == StringGrid::CellRule::Pinned ? pinned : forbidden).push_back(name);
-    const QString what = wasSet ? QString::fromUtf8("Снять правило")
-                         : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8("Закрепить пару")
-                                                                 : QString::fromUtf8("Запретить пару");
-    // What happened, not what to do, pointing at the cell; a conflict the planner finds is told
-    // when it is worked out.
-    const QString cell = QString::fromStdString(planner::cellPointer(
-        matrixSheet_->departures, pair, matrixSheet_->rowHeaders[sheetRow], matrixSheet_->columnHeaders[sheetColumn]));
-    setRules(std::move(pinned), std::move(forbidden), what);
-    statusLine_->say(cell + (wasSet ? QString::fromUtf8(" — правило пары снято")
-                             : rule == StringGrid::CellRule::Pinned ? QString::fromUtf8(" — пара закреплена")
-                                                                     : QString::fromUtf8(" — пара запрещена")));
+    windowlogic::RuleEdit edit = windowlogic::toggledRule(
+        pinnedPairs_, forbiddenPairs_, pair, rule,
+        planner::cellPointer(matrixSheet_->departures, pair, matrixSheet_->rowHeaders[sheetRow], matrixSheet_->columnHeaders[sheetColumn]));
+    setRules(std::move(edit.pinned), std::move(edit.forbidden), QString::fromStdString(edit.step));
+    statusLine_->say(QString::fromStdString(edit.said));
     ruleSaid_ = true;
 }
 
@@ -523,10 +509,7 @@ void TForm1::showMatrixMarks()
     // Which variant the marks belong to, and whose matrix the grid shows, over the matrix.
     variantShown_->setVisible(variant);
     if (variant) {
-        QString said = QString::fromUtf8("вариант %1 (Escape — результаты Start)").arg(number);
-        if (matrixSheet_->plannerOrder)
-            said += QString::fromUtf8("; ") + QString::fromUtf8(windowlogic::PlannerOrderNote);
-        variantShown_->setText(said);
+        variantShown_->setText(QString::fromStdString(windowlogic::variantShownText(number, matrixSheet_->plannerOrder)));
         variantShown_->adjustSize();
     }
     const planner::PairPrices* prices = variants && variants->pricesShown() && variants->prices() ? &*variants->prices() : nullptr;
@@ -534,18 +517,11 @@ void TForm1::showMatrixMarks()
     // Prices are wider than waits: while they are shown, the columns widen to fit them.
     GridTW->fitColumnsToOverlays();
     const std::int64_t best = variant ? variants->ranked().front().total : 0;
-    chartData_ = chartOf(*matrixSheet_,
-                         !variant ? LabeledEdit->text()
-                         : variant->total == best
-                             ? QString::fromUtf8("%1 мин — вариант %2, равный лучшему").arg(variant->total).arg(number)
-                             : QString::fromUtf8("%1 мин — вариант %2, на %3 мин больше лучшего")
-                                   .arg(variant->total)
-                                   .arg(number)
-                                   .arg(variant->total - best));
+    chartData_ = chartOf(*matrixSheet_, variant ? QString::fromStdString(windowlogic::variantTotalText(number, variant->total, best))
+                                                : LabeledEdit->text());
     if (chart_) {
         chart_->setData(chartData_);
-        chart_->setWindowTitle(variant ? QString::fromUtf8("График смен — вариант %1").arg(number)
-                                       : QString::fromUtf8("График смен"));
+        chart_->setWindowTitle(QString::fromStdString(windowlogic::rotationChartTitle(number)));
     }
 }
 

@@ -376,25 +376,13 @@ void StringGrid::fitColumnsToOverlays()
 
 void StringGrid::describeCell(QTableWidgetItem* cellItem)
 {
-    QStringList description;
-    if (cellItem->data(MarkedRole).toBool())
-        description << markName_;
-    switch (static_cast<CellRule>(cellItem->data(RuleRole).toInt())) {
-    case CellRule::Pinned:
-        description << QString::fromUtf8("закреплённая пара");
-        break;
-    case CellRule::Forbidden:
-        description << QString::fromUtf8("запрещённая пара");
-        break;
-    case CellRule::None:
-        break;
-    }
     // The overlay hides the cell's own text: it is what the cell is called while shown.
     const QString overlay = cellItem->data(OverlayRole).toString();
-    if (!overlay.isEmpty())
-        description << QString::fromUtf8("ожидание: %1").arg(cellItem->text()) << QString::fromUtf8("цена: %1").arg(overlay);
+    const std::string description = windowlogic::cellDescription(
+        cellItem->data(MarkedRole).toBool() ? markName_.toStdString() : std::string(),
+        static_cast<CellRule>(cellItem->data(RuleRole).toInt()), cellItem->text().toStdString(), overlay.toStdString());
     cellItem->setData(Qt::AccessibleTextRole, overlay.isEmpty() ? QVariant() : QVariant(overlay));
-    cellItem->setData(Qt::AccessibleDescriptionRole, description.join(QStringLiteral(", ")));
+    cellItem->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(description));
 }
 
 void StringGrid::addCellActions(const QList<QAction*>& actions)
@@ -622,7 +610,7 @@ bool StringGrid::viewportEvent(QEvent* event)
         const QModelIndex index = indexAt(help->pos());
         QString note = index.data(Qt::ToolTipRole).toString();
         if (const QString price = index.data(OverlayRole).toString(); !price.isEmpty())
-            note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8("Цена пары: %1 мин").arg(price);
+            note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(windowlogic::priceNote(price.toStdString()));
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = visualRect(index);
         if (index.isValid() && !note.isEmpty())

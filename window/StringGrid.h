@@ -2,6 +2,7 @@
 
 #include "pairing/Cells.h"
 
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/PastedText.h"
 
 #include <QTableWidget>
@@ -69,7 +70,7 @@ public:
 
     // A rule the user set on a body cell: pinned cells are framed in blue, forbidden ones
     // crossed out, and a screen reader is told which. Kept until set again or clearNotes.
-    enum class CellRule { None, Pinned, Forbidden };
+    using CellRule = windowlogic::PairRule;
     void setCellRule(int col, int row, CellRule rule);
     CellRule cellRule(int col, int row) const;
     // Text shown over a body cell's own, in another colour and read out beside it (the price of
@@ -139,5 +140,5 @@ private:
     QString corner_; // the cell where the fixed row and column meet
     Cells cells_{*this};
     QList<QAction*> cellActions_;
-    QString markName_ = QString::fromUtf8("выбранная пара");
+    QString markName_ = QString::fromStdString(windowlogic::chosenPairName(0));
 };

@@ -1,9 +1,10 @@
 #include "VariantsTab.h"
 
-#include "planner/FlightLabels.h"
 #include "windowlogic/MatrixSheet.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,39 +17,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
-constexpr int RuleKindRole = Qt::UserRole + 1; // 0 pinned, 1 forbidden
-constexpr int RuleNameRole = Qt::UserRole + 2;
+constexpr int RuleIndexRole = Qt::UserRole + 1; // the entry's place among the sheet's rules
+
+QString fromDesk(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 } // namespace
-
-QString VariantsTab::pairText(const planner::Pair& pair) const
-{
-    return QString::fromStdString(departures_ ? planner::pairLabel(*departures_, pair) : planner::pairName(pair));
-}
-
-QString VariantsTab::conflictText(const planner::RuleConflict& conflict) const
-{
-    using planner::RuleConflict;
-    switch (conflict.kind) {
-    case RuleConflict::PinnedAndForbidden:
-        return QString::fromUtf8("пара %1 и закреплена, и запрещена").arg(pairText(conflict.pairs[0]));
-    case RuleConflict::TwoPinsOnFlight:
-        return QString::fromUtf8("пары %1 и %2 обе закрепляют рейс %3")
-            .arg(pairText(conflict.pairs[0]), pairText(conflict.pairs[1]),
-                 QString::fromStdString(departures_ ? planner::flightLabel(*departures_, conflict.flight)
-                                                    : planner::flightName(conflict.flight)));
-    case RuleConflict::PinOnUnflyablePair:
-        return QString::fromUtf8("закреплённая пара %1 не составляет смену: ни в одном городе ожидание не достигает 240 мин")
-            .arg(pairText(conflict.pairs[0]));
-    case RuleConflict::NoPairingLeft:
-        break;
-    }
-    return QString::fromUtf8("ни одно сочетание пар без невозможных смен не соблюдает все правила");
-}
 
 VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
 {
@@ -64,15 +43,16 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
     totalsCompared_->hide();
     layout->addWidget(totalsCompared_);
 
-    auto* variantsLabel = new QLabel(QString::fromUtf8("&Лучшие сочетания пар:"), this);
+    auto* variantsLabel = new QLabel(fromDesk(windowlogic::VariantsCaption), this);
     variants_ = new QListWidget(this);
     variants_->setObjectName(QStringLiteral("PlannerVariants"));
-    variants_->setAccessibleName(QString::fromUtf8("Лучшие сочетания пар"));
+    variants_->setAccessibleName(fromDesk(windowlogic::VariantsName));
     variantsLabel->setBuddy(variants_);
-    auto* chosenLabel = new QLabel(QString::fromUtf8("Со&став выбранного:"), this);
+    variants_->installEventFilter(this); // Ctrl+C copies the variants
+    auto* chosenLabel = new QLabel(fromDesk(windowlogic::ChosenCaption), this);
     chosen_ = new QListWidget(this);
     chosen_->setObjectName(QStringLiteral("ChosenVariant"));
-    chosen_->setAccessibleName(QString::fromUtf8("Состав выбранного сочетания"));
+    chosen_->setAccessibleName(fromDesk(windowlogic::ChosenName));
     chosenLabel->setBuddy(chosen_);
     connect(variants_, &QListWidget::currentRowChanged, this, [this] {
         showChosen();
@@ -87,30 +67,27 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
     lists->setColumnStretch(1, 3);
     layout->addLayout(lists, 1);
 
-    showPrices_ = new QCheckBox(QString::fromUtf8("&Цена пар на матрице"), this);
+    showPrices_ = new QCheckBox(fromDesk(windowlogic::PricesCaption), this);
     showPrices_->setObjectName(QStringLiteral("PlannerPrices"));
-    showPrices_->setToolTip(QString::fromUtf8("Сколько минут добавит закрепление каждой пары; 0 — пара есть в одном из "
-                                              "лучших сочетаний, «—» — ни одного сочетания с ней"));
+    showPrices_->setToolTip(fromDesk(windowlogic::PricesTip));
     connect(showPrices_, &QCheckBox::toggled, this, [this] { emit pricesToggled(); });
     layout->addWidget(showPrices_);
 
-    auto* rulesLabel = new QLabel(QString::fromUtf8("&Правила (Delete — снять выбранное):"), this);
+    auto* rulesLabel = new QLabel(fromDesk(windowlogic::RulesCaption), this);
     rules_ = new QListWidget(this);
     rules_->setObjectName(QStringLiteral("PlannerRules"));
-    rules_->setAccessibleName(QString::fromUtf8("Закреплённые и запрещённые пары"));
+    rules_->setAccessibleName(fromDesk(windowlogic::RulesName));
     rules_->setMaximumHeight(4 * fontMetrics().height() + 8);
     rules_->installEventFilter(this);
     rulesLabel->setBuddy(rules_);
-    clearRules_ = new QPushButton(QString::fromUtf8("Снять &все правила"), this);
+    clearRules_ = new QPushButton(fromDesk(windowlogic::ClearRulesCaption), this);
     clearRules_->setObjectName(QStringLiteral("ClearRules"));
     clearRules_->setAutoDefault(true);
     connect(clearRules_, &QPushButton::clicked, this, &VariantsTab::liftAllRules);
     layout->addWidget(rulesLabel);
     layout->addWidget(rules_);
     layout->addWidget(clearRules_, 0, Qt::AlignLeft);
-    auto* hint = new QLabel(QString::fromUtf8("На матрице: Ctrl+K — закрепить пару, Ctrl+Shift+K — запретить; "
-                                              "Escape — снова результаты Start."),
-                            this);
+    auto* hint = new QLabel(fromDesk(windowlogic::MatrixKeysHint), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
@@ -139,8 +116,7 @@ VariantsTab::VariantsTab(QWidget* parent) : QWidget(parent)
 
 const planner::RankedPairing* VariantsTab::chosenVariant() const
 {
-    const int number = chosenNumber();
-    return number > 0 && number <= static_cast<int>(ranked_.size()) ? &ranked_[static_cast<std::size_t>(number - 1)] : nullptr;
+    return windowlogic::variantOf(sheet_, chosenNumber());
 }
 
 int VariantsTab::chosenNumber() const
@@ -173,8 +149,8 @@ void VariantsTab::setStartTotal(std::optional<std::int64_t> total, std::optional
 
 void VariantsTab::compareTotals()
 {
-    const std::string said = startTotal_ && smallestStartTotal_ && free_ && departures_
-                                 ? windowlogic::totalsCompared(*departures_, *startTotal_, *smallestStartTotal_, *free_)
+    const std::string said = startTotal_ && smallestStartTotal_ && sheet_.free && sheet_.departures
+                                 ? windowlogic::totalsCompared(*sheet_.departures, *startTotal_, *smallestStartTotal_, *sheet_.free)
                                  : std::string();
     totalsCompared_->setText(QString::fromStdString(said));
     totalsCompared_->setVisible(!said.empty());
@@ -183,24 +159,8 @@ void VariantsTab::compareTotals()
 void VariantsTab::showChosen()
 {
     chosen_->clear();
-    const planner::RankedPairing* variant = chosenVariant();
-    if (!variant || !departures_) {
-        chosen_->addItem(startTotal_ ? QString::fromUtf8("Результаты Start: %1 мин — пары в таблице пар").arg(*startTotal_)
-                                     : QString::fromUtf8("Результаты Start: нажмите Start"));
-        return;
-    }
-    QString total = QString::fromUtf8("Вариант %1: %2 мин").arg(chosenNumber()).arg(variant->total);
-    if (startTotal_) {
-        const std::int64_t more = variant->total - *startTotal_;
-        total += more == 0  ? QString::fromUtf8(", как у Start")
-                 : more > 0 ? QString::fromUtf8(", на %1 мин больше, чем у Start (%2 мин)").arg(more).arg(*startTotal_)
-                            : QString::fromUtf8(", на %1 мин меньше, чем у Start (%2 мин)").arg(-more).arg(*startTotal_);
-    } else {
-        total += QString::fromUtf8("; результатов Start для этого расписания нет");
-    }
-    chosen_->addItem(total);
-    for (const planner::Crew& crew : planner::crewsOf(*departures_, *variant))
-        chosen_->addItem(QString::fromStdString(planner::crewText(*departures_, crew)));
+    for (const std::string& line : windowlogic::chosenLines(sheet_, chosenNumber(), startTotal_))
+        chosen_->addItem(QString::fromStdString(line));
 }
 
 bool VariantsTab::pricesShown() const
@@ -216,30 +176,13 @@ void VariantsTab::showStartResults()
 
 VariantsTab::Figures VariantsTab::compute(const planner::Departures& departures, const pairing::TypedTimetable& typed)
 {
-    const planner::TypedRules rules = planner::typedRules(typed, departures.count);
-    Figures figures{planner::alternatives(departures, rules.rules, Shown), std::nullopt, planner::crewsPerBase(departures),
-                    planner::restSweep(departures)};
-    if (std::holds_alternative<planner::Alternatives>(figures.alternatives))
-        if (auto prices = planner::pairPrices(departures, rules.rules); std::holds_alternative<planner::PairPrices>(prices))
-            figures.prices = std::get<planner::PairPrices>(prices);
-    return figures;
+    return windowlogic::choiceFigures(departures, typed);
 }
 
 void VariantsTab::refresh(const pairing::TypedTimetable& typed, const QString& why)
 {
-    const QSignalBlocker quiet(variants_); // a new list starts at Start's results; the window is told once
-    ranked_.clear();
-    prices_.reset();
-    free_.reset();
-    conflict_.clear();
-    departures_.reset();
-    pinned_ = typed.pinnedPairs;
-    forbidden_ = typed.forbiddenPairs;
-    showRules(typed, std::nullopt);
-    variants_->clear();
-    variants_->addItem(QString::fromUtf8("Результаты Start"));
-    variants_->setCurrentRow(0);
-    summary_->setText(why);
+    sheet_ = windowlogic::waitingSheet(typed, why.toStdString());
+    showSheet();
     crews_->setData({});
     rest_->setData({});
     showChosen();
@@ -247,71 +190,27 @@ void VariantsTab::refresh(const pairing::TypedTimetable& typed, const QString& w
     emit variantChosen();
 }
 
-void VariantsTab::showRules(const pairing::TypedTimetable& typed, const std::optional<planner::Departures>& departures)
+void VariantsTab::showSheet()
 {
-    const planner::TypedRules rules = departures ? planner::typedRules(typed, departures->count) : planner::TypedRules{};
+    const QSignalBlocker quiet(variants_); // a new list starts at Start's results; the window is told once
+    summary_->setText(QString::fromStdString(sheet_.summary));
+    variants_->clear();
+    for (const std::string& entry : sheet_.variantEntries)
+        variants_->addItem(QString::fromStdString(entry));
+    variants_->setCurrentRow(0);
     rules_->clear();
-    for (const auto& [names, kind, caption] : {std::tuple{&pinned_, 0, "Закреплена"}, std::tuple{&forbidden_, 1, "Запрещена"}}) {
-        for (const std::string& name : *names) {
-            QString text = QString::fromUtf8(caption) + QLatin1Char(' ') +
-                           QString::fromStdString(departures ? planner::storedPairLabel(*departures, name) : name);
-            if (std::find(rules.outside.begin(), rules.outside.end(), name) != rules.outside.end())
-                text += QString::fromUtf8(" — не действует: такого рейса нет в расписании");
-            auto* item = new QListWidgetItem(text, rules_);
-            item->setData(RuleKindRole, kind);
-            item->setData(RuleNameRole, QString::fromStdString(name));
-        }
-    }
-    if (rules_->count() == 0)
-        new QListWidgetItem(QString::fromUtf8("нет правил"), rules_);
-    clearRules_->setEnabled(!pinned_.empty() || !forbidden_.empty());
+    for (std::size_t i = 0; i < sheet_.rules.size(); ++i)
+        (new QListWidgetItem(QString::fromStdString(sheet_.rules[i].text), rules_))->setData(RuleIndexRole, static_cast<int>(i));
+    if (sheet_.rules.empty())
+        new QListWidgetItem(fromDesk(windowlogic::NoRulesEntry), rules_);
+    clearRules_->setEnabled(!sheet_.rules.empty());
 }
 
 void VariantsTab::show(const planner::Departures& departures, const pairing::TypedTimetable& typed, const Figures& figures)
 {
-    const QSignalBlocker quiet(variants_);
-    departures_ = departures;
-    pinned_ = typed.pinnedPairs;
-    forbidden_ = typed.forbiddenPairs;
-    showRules(typed, departures);
-    const bool ruled = !planner::typedRules(typed, departures.count).rules.empty();
-    variants_->clear();
-    variants_->addItem(QString::fromUtf8("Результаты Start"));
-    variants_->setCurrentRow(0);
-    ranked_.clear();
-    free_.reset();
-    conflict_.clear();
-    prices_ = figures.prices;
+    sheet_ = windowlogic::choicesSheet(departures, typed, figures);
+    showSheet();
     const int n = departures.count;
-    if (const auto* conflict = std::get_if<planner::RuleConflict>(&figures.alternatives)) {
-        conflict_ = conflictText(*conflict);
-        summary_->setText(QString::fromUtf8("Правила не выполнить: ") + conflict_ + QLatin1Char('.'));
-    } else {
-        const planner::Alternatives& alternatives = std::get<planner::Alternatives>(figures.alternatives);
-        free_ = alternatives.free;
-        ranked_ = alternatives.pairings;
-        QString summary;
-        if (!alternatives.best) {
-            summary = QString::fromUtf8("Нет сочетаний пар без невозможных смен.");
-        } else {
-            summary = QString::fromUtf8("Наименьшее ожидание: %1 мин; сочетаний с ним: %2%3.")
-                          .arg(*alternatives.best)
-                          .arg(alternatives.optimalCount)
-                          .arg(alternatives.optimalCountExact ? QString() : QString::fromUtf8(" или больше"));
-            if (ruled)
-                summary += QString::fromUtf8(" С правилами это на %1 мин больше наилучшего без правил (%2 мин).")
-                               .arg(*alternatives.best - *alternatives.free)
-                               .arg(*alternatives.free);
-        }
-        summary_->setText(summary);
-        for (std::size_t i = 0; i < ranked_.size(); ++i) {
-            const planner::RankedPairing& pairing = ranked_[i];
-            variants_->addItem(QString::fromUtf8("%1. %2 мин (+%3)")
-                                   .arg(i + 1)
-                                   .arg(pairing.total)
-                                   .arg(pairing.total - ranked_.front().total));
-        }
-    }
 
     CurveData crewsCurve{QString::fromUtf8("Ожидание по числу экипажей из Мехико, мин"), QString::fromUtf8("экипажей в Мехико"),
                          true, {}, n, figures.crews.shown, QStringLiteral("Start")};
@@ -331,10 +230,16 @@ void VariantsTab::show(const planner::Departures& departures, const pairing::Typ
 
 bool VariantsTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == rules_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
-        liftChosenRule();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == rules_ && key->matches(QKeySequence::Delete)) {
+            liftChosenRule();
+            return true;
+        }
+        if (watched == variants_ && key->matches(QKeySequence::Copy)) {
+            QApplication::clipboard()->setText(QString::fromStdString(windowlogic::variantsCopyText(sheet_, "\n")));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -342,16 +247,14 @@ bool VariantsTab::eventFilter(QObject* watched, QEvent* event)
 void VariantsTab::liftChosenRule()
 {
     const QListWidgetItem* item = rules_->currentItem();
-    if (!item || !item->data(RuleNameRole).isValid())
+    if (!item || !item->data(RuleIndexRole).isValid())
         return;
-    std::vector<std::string> pinned = pinned_;
-    std::vector<std::string> forbidden = forbidden_;
-    auto& from = item->data(RuleKindRole).toInt() == 0 ? pinned : forbidden;
-    from.erase(std::remove(from.begin(), from.end(), item->data(RuleNameRole).toString().toStdString()), from.end());
-    emit rulesEdited(pinned, forbidden, QString::fromUtf8("Снять правило"));
+    if (const auto lifted = windowlogic::liftedRule(sheet_, item->data(RuleIndexRole).toInt()))
+        emit rulesEdited(lifted->pinned, lifted->forbidden, QString::fromStdString(lifted->step));
 }
 
 void VariantsTab::liftAllRules()
 {
-    emit rulesEdited({}, {}, QString::fromUtf8("Снять все правила"));
+    const windowlogic::RuleEdit lifted = windowlogic::allRulesLifted();
+    emit rulesEdited(lifted.pinned, lifted.forbidden, QString::fromStdString(lifted.step));
 }

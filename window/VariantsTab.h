@@ -4,6 +4,7 @@
 
 #include "pairing/TypedTimetable.h"
 #include "planner/Choices.h"
+#include "windowlogic/ChoicesSheet.h"
 
 #include <QWidget>
 
@@ -23,25 +24,21 @@ class QPushButton;
 // lifted, or all at once), the price of every pair (shown on the matrix when asked), and what
 // the rules of the service cost: the total against the crews based in Mexico City and against
 // the minimum layover. Choosing a variant asks the window to show it; Escape, or the first
-// entry, goes back to Start's results. The chosen variant is shown whole beside the list.
+// entry, goes back to Start's results. The chosen variant is shown whole beside the list; Ctrl+C
+// on the list copies the variants as tab-separated text with a header line. What it shows is the
+// desk's ChoicesSheet (windowlogic/ChoicesSheet.h); this class builds the controls and fills them.
 class VariantsTab : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int Shown = 10; // variants listed
+    static constexpr int Shown = windowlogic::VariantsShown;
 
     explicit VariantsTab(QWidget* parent = nullptr);
 
     // What the tab shows of a timetable, worked out away from the window's thread: the ranking
     // under the rules (or their conflict), the price of every pair, and both rule curves.
-    struct Figures {
-        std::variant<planner::Alternatives, planner::RuleConflict> alternatives;
-        std::optional<planner::PairPrices> prices;
-        planner::CrewsPerBase crews;
-        std::vector<planner::RestPoint> rest;
-    };
-    // Thread-safe; the figures of `departures` under the rules `typed` carries. About as costly
-    // as the ranking and the rest sweep, milliseconds at fifteen flights.
+    using Figures = windowlogic::ChoiceFigures;
+    // Thread-safe: windowlogic::choiceFigures.
     static Figures compute(const planner::Departures& departures, const pairing::TypedTimetable& typed);
 
     // Shows the rules `typed` carries and clears what belonged to the timetable before, saying
@@ -54,13 +51,13 @@ public:
     const planner::RankedPairing* chosenVariant() const;
     int chosenNumber() const; // from 1; 0 for Start's results
     // The variants listed, best first.
-    const std::vector<planner::RankedPairing>& ranked() const { return ranked_; }
+    const std::vector<planner::RankedPairing>& ranked() const { return sheet_.ranked; }
     // The price of every pair, when the rules leave a pairing; and whether the matrix shows it.
-    const std::optional<planner::PairPrices>& prices() const { return prices_; }
+    const std::optional<planner::PairPrices>& prices() const { return sheet_.prices; }
     bool pricesShown() const;
     // Why no pairing keeps the rules, in words; empty when one does.
-    const QString& conflict() const { return conflict_; }
-    const std::optional<std::int64_t>& freeOptimum() const { return free_; }
+    QString conflict() const { return QString::fromStdString(sheet_.conflict); }
+    const std::optional<std::int64_t>& freeOptimum() const { return sheet_.free; }
 
     // Goes back to Start's results (the list's first entry).
     void showStartResults();
@@ -93,17 +90,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // "пары … и … обе закрепляют рейс …", naming flights as the panel does.
-    QString conflictText(const planner::RuleConflict& conflict) const;
-    QString pairText(const planner::Pair& pair) const;
     // The chosen variant whole: its total against Start's, then each crew's flights, base and wait.
     void showChosen();
     // Start's total beside the planner's, and why they differ; empty where they agree.
     void compareTotals();
     void liftChosenRule();
     void liftAllRules();
-    // Lists the rules, each marked where `departures` has no such flight.
-    void showRules(const pairing::TypedTimetable& typed, const std::optional<planner::Departures>& departures);
+    // Fills the summary, the variants and the rules from the sheet, Start's results chosen.
+    void showSheet();
 
     QLabel* summary_;
     QLabel* totalsCompared_;
@@ -114,13 +108,7 @@ private:
     QCheckBox* showPrices_;
     RuleCurve* crews_;
     RuleCurve* rest_;
-    std::vector<planner::RankedPairing> ranked_;
-    std::optional<planner::PairPrices> prices_;
-    std::optional<std::int64_t> free_;
-    QString conflict_;
-    std::optional<planner::Departures> departures_; // of the figures shown
+    windowlogic::ChoicesSheet sheet_;
     std::optional<std::int64_t> startTotal_;
     std::optional<std::int64_t> smallestStartTotal_;
-    std::vector<std::string> pinned_; // as the timetable carries them, out-of-range ones too
-    std::vector<std::string> forbidden_;
 };

@@ -6,6 +6,7 @@
 #include "windowlogic/MatrixSheet.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -96,6 +97,12 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("1. 2010 мин (+0)"));
     EXPECT_TRUE(list->item(2)->text().startsWith(QString::fromUtf8("2. 2130 мин (+120)")));
     EXPECT_NE(variants->findChild<QLabel*>("VariantsSummary")->text().indexOf(QString::fromUtf8("сочетаний с ним: 1")), -1);
+    // Ctrl+C copies the list for a spreadsheet: a header, then a line per variant.
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), 1 + VariantsTab::Shown);
+    EXPECT_TRUE(copied[0].startsWith(QString::fromUtf8("Вариант\t"))) << copied[0].toStdString();
+    EXPECT_TRUE(copied[2].startsWith(QStringLiteral("2\t2130\t120\tam1-ma"))) << copied[2].toStdString();
 
     const std::vector<int> start = markedColumns();
     ASSERT_EQ(start.size(), 5u);
