@@ -130,6 +130,7 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
         {FCONTROL | FVIRTKEY, 'O', OpenId},          {FCONTROL | FVIRTKEY, 'S', SaveId},
         {FCONTROL | FSHIFT | FVIRTKEY, 'S', SaveAsId}, {FCONTROL | FVIRTKEY, 'Z', UndoId},
         {FCONTROL | FVIRTKEY, 'Y', RedoId},          {FCONTROL | FSHIFT | FVIRTKEY, 'Z', RedoId},
+        {FCONTROL | FVIRTKEY, 'K', PinPairId},       {FCONTROL | FSHIFT | FVIRTKEY, 'K', ForbidPairId},
     };
     accelerators_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 
@@ -435,6 +436,7 @@ void TForm1::recordedChanged()
     EnableMenuItem(menu_, RedoId, MF_BYCOMMAND | (history_.canRedo() ? MF_ENABLED : MF_GRAYED));
     files_->updateTitle();
     sayKeptRules();
+    InvalidateRect(GridTW.handle(), nullptr, FALSE); // the rules drawn on the matrix may have changed
 }
 
 void TForm1::setResultsStale(bool stale)
@@ -570,8 +572,11 @@ void TForm1::BtnStartClick()
     GridRez.endUpdate();
     EnableMenuItem(menu_, ExportResultsId,
                    MF_BYCOMMAND | (std::holds_alternative<pairing::RunSummary>(outcome) ? MF_ENABLED : MF_GRAYED));
+    matrixSheet_.reset();
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         results_ = *summary;
+        matrixSheet_ = windowlogic::startSheet(*summary, runState_);
+        matrixColumn_ = std::min(matrixColumn_, runState_.FlightCount - 1);
         freshness_.ran(history_.recorded());
         setResultsStale(false);
         if (summary->smallestTotal < runState_.BestTotal)
@@ -612,8 +617,11 @@ LRESULT TForm1::drawMatrixCell(NMLVCUSTOMDRAW& draw)
         SelectObject(draw.nmcd.hdc, chosen ? boldFont_ : font_);
         draw.clrText = resultsStale_ ? StaleText : RGB(0, 0, 0);
         draw.clrTextBk = chosen ? RGB(0xFF, 0xD8, 0x9E) : RGB(0xFF, 0xFF, 0xFF);
-        return CDRF_NEWFONT;
+        return CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT;
     }
+    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
+        drawCellRule(draw);
+        return CDRF_DODEFAULT;
     }
     return CDRF_DODEFAULT;
 }
@@ -678,6 +686,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         case CopyId:
             copyFocused();
             return 0;
+        case PinPairId:
+        case ForbidPairId:
+            // The keys are the matrix's: elsewhere they do nothing.
+            if (GetFocus() == GridTW.handle())
+                toggleRule(LOWORD(wParam) == PinPairId ? windowlogic::PairRule::Pinned : windowlogic::PairRule::Forbidden);
+            return 0;
         case LoadId:
             LoadClick();
             return 0;
@@ -713,6 +727,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return drawMatrixCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
         if (header->hwndFrom == GridRez.handle() && header->code == NM_CUSTOMDRAW)
             return drawPairsCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        if (header->hwndFrom == GridTW.handle() && header->code == LVN_KEYDOWN &&
+            matrixKey(*reinterpret_cast<NMLVKEYDOWN*>(lParam)))
+            return 0;
+        if (header->hwndFrom == GridTW.handle() && (header->code == NM_CLICK || header->code == NM_RCLICK))
+            matrixClicked(*reinterpret_cast<NMITEMACTIVATE*>(lParam));
         // Ctrl+C in a result grid copies it whole, headers and all, for a spreadsheet.
         if (header->code == LVN_KEYDOWN && reinterpret_cast<NMLVKEYDOWN*>(lParam)->wVKey == 'C' &&
             (GetKeyState(VK_CONTROL) & 0x8000))

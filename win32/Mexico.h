@@ -12,7 +12,9 @@
 #include "Win32Cells.h"
 
 #include "pairing/StartRun.h"
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/EditHistory.h"
+#include "windowlogic/MatrixSheet.h"
 #include "windowlogic/ResultsFreshness.h"
 
 #include <functional>
@@ -41,6 +43,8 @@ public:
         UndoId,
         RedoId,
         CopyId,
+        PinPairId,
+        ForbidPairId,
         // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
         FirstCellId = 1000,
     };
@@ -131,6 +135,16 @@ private:
     std::string resultNote(const win32::ListViewGrid& grid, int item, int subItem) const;
     void copyFocused();
     bool showResultMenu(HWND list, LPARAM at);
+    // Pins and forbids on the matrix (MatrixRules.cpp): Left and Right move the current cell's
+    // column (true: the key is taken) and a click puts it there; toggleRule sets or lifts the
+    // rule `wanted` (not None) on the current cell's pair as one step of undo; matrixRule is the
+    // rule on the pair of list item `row`, Acapulco flight `acapulco`; drawCellRule frames or
+    // crosses a subitem after it is painted, and outlines the current cell.
+    bool matrixKey(const NMLVKEYDOWN& key);
+    void matrixClicked(const NMITEMACTIVATE& click);
+    void toggleRule(windowlogic::PairRule wanted);
+    windowlogic::PairRule matrixRule(int row, int acapulco) const;
+    void drawCellRule(const NMLVCUSTOMDRAW& draw) const;
     // Closes the window once unsaved changes are saved or given up.
     void closeAsked();
     void openDropped(HDROP drop);
@@ -162,6 +176,8 @@ private:
     win32::EditField total_;
     pairing::RunState runState_;
     std::optional<pairing::RunSummary> results_; // of the run whose results are shown
+    std::optional<windowlogic::MatrixSheet> matrixSheet_; // what the matrix shows of them
+    int matrixColumn_ = 0; // the current cell's Acapulco flight, from 0
     windowlogic::EditHistory history_;
     windowlogic::ResultsFreshness freshness_{pairing::TypedTimetable::blank()};
     bool resultsStale_ = false;

@@ -5,6 +5,7 @@
 #include "Mexico.h"
 
 #include "planner/FlightLabels.h"
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/MatrixSheet.h"
 
 #include <windowsx.h>
@@ -68,9 +69,28 @@ bool TForm1::showResultMenu(HWND list, LPARAM at)
     }
     const HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, CopyId, L"&Копировать\tCtrl+C");
+    if (list == GridTW.handle()) {
+        // The matrix's cell under the mouse becomes the current one, which the rules are set on.
+        if (at != -1) {
+            LVHITTESTINFO hit{};
+            hit.pt = where;
+            ScreenToClient(list, &hit.pt);
+            if (SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) >= 0 && hit.iItem >= 0) {
+                ListView_SetItemState(list, hit.iItem, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+                NMITEMACTIVATE click{};
+                click.iSubItem = hit.iSubItem;
+                matrixClicked(click);
+            }
+        }
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, PinPairId, (win32::wide(windowlogic::PinCommand) + L"\tCtrl+K").c_str());
+        AppendMenuW(menu, MF_STRING, ForbidPairId, (win32::wide(windowlogic::ForbidCommand) + L"\tCtrl+Shift+K").c_str());
+    }
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, where.x, where.y, 0, window_, nullptr);
     DestroyMenu(menu);
     if (chosen == CopyId)
         copyGrid(list == GridTW.handle() ? GridTW : GridRez);
+    else if (chosen == PinPairId || chosen == ForbidPairId)
+        toggleRule(chosen == PinPairId ? windowlogic::PairRule::Pinned : windowlogic::PairRule::Forbidden);
     return true;
 }
