@@ -273,6 +273,7 @@ void TForm1::createMenu()
     ShowRotationChart = View->addAction(QStringLiteral("Rotation chart"), this, &TForm1::openRotationChart);
     ShowPlanner = View->addAction(QStringLiteral("Planner"), this, &TForm1::openPlanner);
     ShowPlanner->setObjectName("ShowPlanner");
+    ShowPlanner->setShortcut(QKeySequence(Qt::Key_F7)); // the same key opens the Windows window's planner
     ShowRotationChart->setObjectName("ShowRotationChart");
 }
 

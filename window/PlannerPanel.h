@@ -4,15 +4,14 @@
 
 #include "pairing/TypedTimetable.h"
 #include "planner/Planner.h"
-#include "windowlogic/FlightLocks.h"
+#include "windowlogic/BackgroundWork.h"
+#include "windowlogic/PlannerSheet.h"
 
 #include <QDockWidget>
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,13 +50,13 @@ public:
     ~PlannerPanel() override;
 
     // The day curves shown, once worked out for the timetable as it stands.
-    const std::vector<planner::DayCurve>& dayCurves() const { return curves_; }
+    const std::vector<planner::DayCurve>& dayCurves() const { return sheet_.curves(); }
     // Waits until the work in the background (the table, the variants, the day curves, Improve)
     // is done and shown, for tests and screenshots.
     void waitForWork();
     // Whether the table and the variants shown belong to a timetable before the one typed now,
     // while those of this one are worked out.
-    bool catchingUp() const { return shownGeneration_ != generation_; }
+    bool catchingUp() const { return shownGeneration_ != work_.generation(); }
 
     QTableWidget* whatIfTable() const { return table_; }
     // How wide the panel would like to be: the table's flights and its shifts from -30 to +30
@@ -69,12 +68,12 @@ public:
     QTableWidgetItem* bestMoveItem() const;
     // The what-if table's columns: the lock, the whole-day stable range, the day's curve, then
     // the shifts. Each row's header names its flight with its departure.
-    static constexpr int StableColumn = 1;
-    static constexpr int CurveColumn = 2;
-    static constexpr int FirstShiftColumn = 3;
+    static constexpr int StableColumn = windowlogic::PlannerSheet::StableColumn;
+    static constexpr int CurveColumn = windowlogic::PlannerSheet::CurveColumn;
+    static constexpr int FirstShiftColumn = windowlogic::PlannerSheet::FirstShiftColumn;
 
     // The locks follow their flights to where a step of undo, its undo or its redo put them.
-    void followFlights(const windowlogic::ColumnPlaces& places) { locks_.follow(places); }
+    void followFlights(const windowlogic::ColumnPlaces& places) { sheet_.followFlights(places); }
 
     VariantsTab* variants() const { return variants_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -96,31 +95,18 @@ public slots:
     void bringBestIntoView();
 
 private:
-    static constexpr int Range = 60;
-    static constexpr int Step = 5;
-
     // What the panel shows of one timetable, worked out in the background.
     struct Figures {
         planner::WhatIf whatIf;
         VariantsTab::Figures variants;
     };
-    // The timetable typed last, waiting to be worked out.
-    struct Latest {
-        int generation;
-        pairing::TypedTimetable typed;
-        planner::Departures departures;
-    };
-    // Starts working out the latest timetable, unless a computation is under way (it starts
-    // the next when it ends).
-    void workOutLatest();
-    void showFigures(const Latest& latest, const Figures& figures);
-    void showDayCurves(int generation, std::vector<planner::DayCurve> curves);
+    void showFigures(const planner::Departures& departures, const pairing::TypedTimetable& typed, Figures figures);
+    void showDayCurves(std::vector<planner::DayCurve> curves);
     void showImprovement(int generation, bool cancelled, planner::Improvement found);
-    // The window's timetable with `departures` written in departure order, and written so.
-    pairing::TypedTimetable typedFor(const planner::Departures& departures) const;
-    void write(const planner::Departures& departures, const QString& what);
-    // "Мехико 9:50 (3)": the flight in the timetable the table shows.
-    QString flightCaption(const planner::Flight& flight) const;
+    // Puts the sheet's cell into the table's item at `row`, `column`.
+    void fillCell(int row, int column);
+    void write(const std::optional<windowlogic::PlannerChange>& change);
+    void copyTable() const;
 
     Window window_;
     QTabWidget* tabs_;
@@ -134,21 +120,12 @@ private:
     QLabel* improveSummary_;
     QListWidget* moves_;
     QPushButton* applyButton_;
-    std::optional<planner::Departures> departures_;
-    std::optional<planner::WhatIf> whatIf_;
-    std::optional<planner::Improvement> improvement_;
-    std::vector<planner::DayCurve> curves_;
-    int generation_ = 0; // of the last refresh: figures and curves of an older timetable are dropped
-    int shownGeneration_ = 0;
-    std::shared_ptr<std::atomic<int>> latestGeneration_ = std::make_shared<std::atomic<int>>(0); // for the workers
-    std::optional<Latest> latest_;
-    bool figuresRunning_ = false;
-    windowlogic::FlightLocks locks_; // a setting of the panel: no undo, no file
-    std::optional<std::pair<planner::Flight, int>> keepCurrent_; // flight and column to come back to
+    windowlogic::PlannerSheet sheet_;
+    int shownGeneration_ = 0; // the work's generation of the figures shown
     std::shared_ptr<std::atomic<bool>> cancelSearch_;
-    std::optional<planner::WhatIf::Move> shownBest_; // the best move last brought into view
+    std::optional<std::pair<int, int>> shownBest_; // the best move's cell last brought into view
     bool improving_ = false;
     int search_ = 0; // the Improve under way: a late timer of an earlier one shows nothing
     QProgressDialog* progress_ = nullptr;
-    std::vector<std::future<void>> working_;
+    windowlogic::BackgroundWork work_; // last: its workers end before the rest goes
 };

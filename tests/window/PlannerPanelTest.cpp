@@ -5,6 +5,7 @@
 
 #include "windowlogic/WindowTexts.h"
 
+#include <QClipboard>
 #include <QScreen>
 #include <QSettings>
 #include <QTableWidget>
@@ -110,6 +111,25 @@ TEST_F(PlannerPanelTest, LocksStayWithTheirFlightsThroughUndoAndRedo)
         Undo->trigger();
         settle();
     }
+}
+
+// F7 opens the planner from anywhere in the window, and Ctrl+C on its table copies the table
+// with its headers.
+TEST_F(PlannerPanelTest, F7OpensThePlannerAndCtrlCCopiesItsTable)
+{
+    panel->hide();
+    GridMA->setFocus();
+    QTest::keyClick(&form, Qt::Key_F7);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(table->hasFocus());
+    edited("3", {"6.5", "7", "8"}, {"13", "15", "17"});
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Рейс\tЗакр.\tУстойчив\t")));
+    EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8("Мехико 7:00 (2)\tнет\t")));
+    EXPECT_EQ(lines[2].split(QLatin1Char('\t')).value(1 + shiftColumn(-55)), table->item(1, shiftColumn(-55))->text());
 }
 
 // Results that an undo makes current again come back with their note.
