@@ -66,6 +66,9 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
         return 1;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The planner's own keys on its table (Enter, the arrows, Ctrl+C) and Escape in a search.
+        if (planner_ && planner_->preTranslate(message))
+            continue;
         // The menu's shortcut keys, wherever the focus is in the window.
         if (TranslateAcceleratorW(window_, accelerators_, &message))
             continue;
@@ -122,15 +125,19 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
     AppendMenuW(editMenu, MF_STRING | MF_GRAYED, RedoId, L"&Redo\tCtrl+Y");
     AppendMenuW(editMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(editMenu, MF_STRING, CopyId, L"&Copy\tCtrl+C"); // the key is each control's own
+    HMENU viewMenu = CreatePopupMenu();
+    AppendMenuW(viewMenu, MF_STRING, PlannerId, L"&Planner\tF7"); // the Linux window's key
     HMENU MainMenu1 = CreateMenu();
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), L"&File");
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu), L"&Edit");
+    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu), L"&View");
     menu_ = MainMenu1;
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'O', OpenId},          {FCONTROL | FVIRTKEY, 'S', SaveId},
         {FCONTROL | FSHIFT | FVIRTKEY, 'S', SaveAsId}, {FCONTROL | FVIRTKEY, 'Z', UndoId},
         {FCONTROL | FVIRTKEY, 'Y', RedoId},          {FCONTROL | FSHIFT | FVIRTKEY, 'Z', RedoId},
         {FCONTROL | FVIRTKEY, 'K', PinPairId},       {FCONTROL | FSHIFT | FVIRTKEY, 'K', ForbidPairId},
+        {FVIRTKEY, VK_F7, PlannerId},
     };
     accelerators_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 
@@ -313,8 +320,16 @@ void TForm1::fitToClient()
     RECT client{}, bar{};
     GetClientRect(window_, &client);
     GetWindowRect(statusBar_, &bar);
-    const int wider = std::max<int>(0, client.right - scaled(ClientWidth));
-    const int taller = std::max<int>(0, client.bottom - (bar.bottom - bar.top) - scaled(ClientHeight));
+    int wider = std::max<int>(0, client.right - scaled(ClientWidth));
+    int taller = std::max<int>(0, client.bottom - (bar.bottom - bar.top) - scaled(ClientHeight));
+    if (plannerOpen()) {
+        // The planner takes the room the results do not use: beside them, or below them when the
+        // screen is too narrow for both side by side.
+        const RECT area = plannerBelow_ ? RECT{0, scaled(ClientHeight), client.right, client.bottom - (bar.bottom - bar.top)}
+                                        : RECT{scaled(ClientWidth), 0, client.right, client.bottom - (bar.bottom - bar.top)};
+        planner_->place(area, dpi_, font_);
+        (plannerBelow_ ? taller : wider) = 0;
+    }
     // As the Linux window: the matrix takes the room; the pairs and the total keep to its right,
     // each drawn afresh where it lands rather than from bits copied from where it was.
     const auto place = [&](HWND control, Place at, int right, int grow, int down, UINT flags = 0) {
@@ -361,6 +376,8 @@ void TForm1::ExitClick()
 
 void TForm1::closeAsked()
 {
+    if (planner_)
+        planner_->stopSearch(); // its answer is not waited for by a question box
     if (files_->maybeSave())
         DestroyWindow(window_);
 }
@@ -398,16 +415,58 @@ void TForm1::record(const char* what)
         recordedChanged();
 }
 
-void TForm1::asOneStep(const char* what, const std::function<void()>& change)
+void TForm1::asOneStep(const char* what, const std::function<void()>& change, const windowlogic::ColumnPlaces& places)
 {
     writing_ = true;
     change();
     writing_ = false;
-    record(what);
+    if (history_.record(typedTimetable(), what, places))
+        recordedChanged();
+}
+
+void TForm1::togglePlanner()
+{
+    if (plannerOpen()) {
+        planner_->close();
+        CheckMenuItem(menu_, PlannerId, MF_BYCOMMAND | MF_UNCHECKED);
+        fitToClient();
+        SetFocus(GridMA.cells[0]);
+        return;
+    }
+    if (!planner_)
+        planner_.emplace(win32::PlannerPane::Window{
+            window_, instance_, [this] { return typedTimetable(); }, timetablefile::userDecimalSeparator,
+            [this](const windowlogic::PlannerChange& change) {
+                asOneStep(change.step.c_str(), [&] { enterTimetable(change.typed); }, change.places);
+            }});
+    // As the Linux window: the window grows for the pane up to the monitor's work area and never
+    // past it, the pane beside the results where both fit its width, below them where not.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    RECT frame{}, client{};
+    GetWindowRect(window_, &frame);
+    GetClientRect(window_, &client);
+    const int chromeWidth = (frame.right - frame.left) - client.right;
+    const int chromeHeight = (frame.bottom - frame.top) - client.bottom;
+    plannerBelow_ = scaled(ClientWidth + win32::PlannerPane::PreferredWidth) + chromeWidth > work.right - work.left;
+    const int wide = plannerBelow_ ? scaled(win32::PlannerPane::PreferredWidth) : scaled(ClientWidth + win32::PlannerPane::PreferredWidth);
+    const int tall = plannerBelow_ ? scaled(ClientHeight + win32::PlannerPane::PreferredHeight) : scaled(win32::PlannerPane::PreferredHeight);
+    const int width = std::min<int>(work.right - work.left, std::max<int>(frame.right - frame.left, wide + chromeWidth));
+    const int height = std::min<int>(work.bottom - work.top, std::max<int>(frame.bottom - frame.top, tall + chromeHeight));
+    if (!IsZoomed(window_))
+        SetWindowPos(window_, nullptr, std::clamp<int>(frame.left, work.left, work.right - width),
+                     std::clamp<int>(frame.top, work.top, work.bottom - height), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    planner_->open();
+    CheckMenuItem(menu_, PlannerId, MF_BYCOMMAND | MF_CHECKED);
+    fitToClient();
 }
 
 void TForm1::undoClick()
 {
+    if (planner_)
+        planner_->stopSearch(); // it worked on the timetable undo replaces
     record(windowlogic::EditStep); // an edit not yet committed is a step of its own
     if (history_.canUndo())
         showRecorded(history_.undo());
@@ -415,6 +474,8 @@ void TForm1::undoClick()
 
 void TForm1::redoClick()
 {
+    if (planner_)
+        planner_->stopSearch();
     record(windowlogic::EditStep);
     if (history_.canRedo())
         showRecorded(history_.redo());
@@ -437,6 +498,10 @@ void TForm1::recordedChanged()
     files_->updateTitle();
     sayKeptRules();
     InvalidateRect(GridTW.handle(), nullptr, FALSE); // the rules drawn on the matrix may have changed
+    if (planner_) {
+        planner_->followFlights(history_.lastPlaces());
+        planner_->refresh();
+    }
 }
 
 void TForm1::setResultsStale(bool stale)
@@ -691,6 +756,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
             // The keys are the matrix's: elsewhere they do nothing.
             if (GetFocus() == GridTW.handle())
                 toggleRule(LOWORD(wParam) == PinPairId ? windowlogic::PairRule::Pinned : windowlogic::PairRule::Forbidden);
+            return 0;
+        case PlannerId:
+            togglePlanner();
             return 0;
         case LoadId:
             LoadClick();

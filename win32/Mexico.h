@@ -8,6 +8,7 @@
 // the controls, placing them for the monitor's DPI, and routing the user's commands.
 
 #include "CellTips.h"
+#include "PlannerPane.h"
 #include "TimetableFiles.h"
 #include "Win32Cells.h"
 
@@ -45,6 +46,7 @@ public:
         CopyId,
         PinPairId,
         ForbidPairId,
+        PlannerId,
         // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
         FirstCellId = 1000,
     };
@@ -107,8 +109,14 @@ private:
     // Records what changed since the last step as one step named `what`, then brings the
     // results' greying, the menu and the title up to date.
     void record(const char* what);
-    // Runs `change` (which may touch many cells) as one step.
-    void asOneStep(const char* what, const std::function<void()>& change);
+    // Runs `change` (which may touch many cells) as one step; `places` says where the flights
+    // went when it reorders them.
+    void asOneStep(const char* what, const std::function<void()>& change,
+                   const windowlogic::ColumnPlaces& places = windowlogic::ColumnPlaces::unchanged());
+    // Opens the planner beside the results, the window grown for it as far as the screen
+    // allows, or closes it.
+    void togglePlanner();
+    bool plannerOpen() const { return planner_ && planner_->isOpen(); }
     void undoClick();
     void redoClick();
     // Puts a timetable of the history (undone or redone) into the window.
@@ -192,4 +200,6 @@ private:
     HMENU menu_ = nullptr;
     HACCEL accelerators_ = nullptr;
     std::optional<win32::TimetableFiles> files_;
+    std::optional<win32::PlannerPane> planner_; // made when first opened
+    bool plannerBelow_ = false;                  // the planner sits below the results, not beside them
 };

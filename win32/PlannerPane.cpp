@@ -1,0 +1,603 @@
+#include "PlannerPane.h"
+
+#include "Accessibility.h"
+#include "Win32Cells.h"
+#include "Win32Clipboard.h"
+
+#include "windowlogic/WindowTexts.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+
+namespace win32 {
+
+namespace {
+
+const wchar_t* const PaneClass = L"MexicoPlannerPane";
+// The message that brings a worker's answer to the pane's thread: its lParam a heap call.
+constexpr UINT WorkAnswer = WM_APP + 17;
+
+enum ControlId : int { TabsId = 1, ListId, WindowEditId, StepEditId, ImproveId, ApplyId, ProgressTimerId };
+
+// The list's columns: the flight (its lock as the item's check box), then the sheet's columns
+// from the stable range on; the lock has no column of its own.
+constexpr int FlightWidth = 150, StableWidth = 70, CurveWidth = 120, ShiftWidth = 40;
+
+int sheetColumn(int listColumn)
+{
+    return listColumn == 0 ? windowlogic::PlannerSheet::LockColumn : listColumn;
+}
+
+COLORREF colour(const windowlogic::Rgb& rgb)
+{
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+void lowerWorker()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+}
+
+HWND child(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int id = 0, DWORD extendedStyle = 0)
+{
+    return CreateWindowExW(extendedStyle, kind, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+} // namespace
+
+PlannerPane::PlannerPane(Window window)
+    : window_(std::move(window)),
+      work_({[this](std::function<void()> call) {
+                 auto* posted = new std::function<void()>(std::move(call));
+                 if (!PostMessageW(pane_, WorkAnswer, 0, reinterpret_cast<LPARAM>(posted)))
+                     delete posted; // the pane is gone: the answer is of no use
+             },
+             lowerWorker})
+{
+    WNDCLASSEXW paneClass{};
+    paneClass.cbSize = sizeof paneClass;
+    paneClass.lpfnWndProc = &PlannerPane::paneProc;
+    paneClass.hInstance = window_.instance;
+    paneClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    paneClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    paneClass.lpszClassName = PaneClass;
+    RegisterClassExW(&paneClass); // a second pane finds it registered
+    pane_ = CreateWindowExW(WS_EX_CONTROLPARENT, PaneClass, wide(windowlogic::PlannerTitle).c_str(),
+                            WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, window_.owner, nullptr, window_.instance, this);
+    tabs_ = child(pane_, WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS, TabsId);
+    nameControl(tabs_, {wide(windowlogic::PlannerTitle), wide(windowlogic::PlannerTabsDescription), false, false});
+    addPage(windowlogic::ShiftsTabName, [this](HWND parent, const RECT& area) { return makeShiftsPage(parent, area); });
+}
+
+PlannerPane::~PlannerPane()
+{
+    stopSearch();
+    work_.waitForWorkers();
+    // Answers posted and not yet delivered go with the window.
+    MSG left;
+    while (PeekMessageW(&left, pane_, WorkAnswer, WorkAnswer, PM_REMOVE))
+        delete reinterpret_cast<std::function<void()>*>(left.lParam);
+    DestroyWindow(pane_);
+}
+
+HWND PlannerPane::addPage(const std::string& name, const PageMaker& make)
+{
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    std::wstring text = wide(name);
+    item.pszText = text.data();
+    const int index = static_cast<int>(SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0));
+    SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    RECT area{};
+    GetClientRect(tabs_, &area);
+    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const HWND page = make(pane_, area);
+    pages_.push_back({page, make});
+    ShowWindow(page, index == TabCtrl_GetCurSel(tabs_) ? SW_SHOW : SW_HIDE);
+    return page;
+}
+
+HWND PlannerPane::makeShiftsPage(HWND parent, const RECT& area)
+{
+    shifts_ = CreateWindowExW(WS_EX_CONTROLPARENT, PaneClass, wide(windowlogic::ShiftsTabName).c_str(),
+                              WS_CHILD | WS_CLIPCHILDREN, area.left, area.top, area.right - area.left,
+                              area.bottom - area.top, parent, nullptr, window_.instance, this);
+    summary_ = child(shifts_, L"STATIC", L"", SS_LEFT);
+    catchingUp_ = child(shifts_, L"STATIC", L"", SS_LEFT);
+    list_ = child(shifts_, WC_LISTVIEWW, L"",
+                  LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, ListId,
+                  WS_EX_CLIENTEDGE);
+    SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
+                 LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    windowCaption_ = child(shifts_, L"STATIC", wide(windowlogic::ImproveWindowCaption).c_str(), SS_LEFT);
+    windowEdit_ = child(shifts_, L"EDIT", L"", ES_NUMBER | WS_BORDER | WS_TABSTOP, WindowEditId);
+    windowUpDown_ = child(shifts_, UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS);
+    stepCaption_ = child(shifts_, L"STATIC", wide(windowlogic::ImproveStepCaption).c_str(), SS_LEFT);
+    stepEdit_ = child(shifts_, L"EDIT", L"", ES_NUMBER | WS_BORDER | WS_TABSTOP, StepEditId);
+    stepUpDown_ = child(shifts_, UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS);
+    for (const auto& [upDown, edit, value] : {std::tuple{windowUpDown_, windowEdit_, windowlogic::ImproveWindowDefault},
+                                              std::tuple{stepUpDown_, stepEdit_, windowlogic::ImproveStepDefault}}) {
+        SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+        SendMessageW(upDown, UDM_SETRANGE32, 1, windowlogic::ImproveLimit);
+        SendMessageW(upDown, UDM_SETPOS32, 0, value);
+    }
+    improveButton_ = child(shifts_, L"BUTTON", L"&Improve", BS_PUSHBUTTON | WS_TABSTOP, ImproveId);
+    progress_ = child(shifts_, PROGRESS_CLASSW, L"", 0);
+    SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+    ShowWindow(progress_, SW_HIDE);
+    improveSummary_ = child(shifts_, L"STATIC", L"", SS_LEFT);
+    moves_ = child(shifts_, L"LISTBOX", L"", LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP);
+    applyButton_ = child(shifts_, L"BUTTON", L"&Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, ApplyId);
+    ShowWindow(moves_, SW_HIDE);
+
+    nameControl(list_, {wide(windowlogic::WhatIfTableName), {}, false, false});
+    nameControl(windowEdit_, {wide(windowlogic::ImproveWindowName), {}, false, false});
+    nameControl(stepEdit_, {wide(windowlogic::ImproveStepName), {}, false, false});
+    nameControl(moves_, {wide(windowlogic::ImproveMovesName), {}, false, false});
+    nameControl(progress_, {wide(windowlogic::SearchProgressName), {}, false, false});
+    nameControl(summary_, {wide(windowlogic::PlannerTitle), {}, true, false});
+    nameControl(improveSummary_, {L"Improve", {}, true, false});
+    nameControl(catchingUp_, {wide(windowlogic::CatchingUpText), {}, true, false});
+    for (HWND button : {improveButton_, applyButton_})
+        nameControl(button, {wide(controlText(button)), {}, false, false, ROLE_SYSTEM_PUSHBUTTON});
+    return shifts_;
+}
+
+void PlannerPane::place(const RECT& area, UINT dpi, HFONT font)
+{
+    dpi_ = dpi;
+    font_ = font;
+    SetWindowPos(pane_, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(tabs_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT display{0, 0, area.right - area.left, area.bottom - area.top};
+    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (const auto& [page, make] : pages_)
+        SetWindowPos(page, HWND_TOP, display.left, display.top, display.right - display.left, display.bottom - display.top,
+                     SWP_NOACTIVATE);
+    layOutShifts();
+}
+
+void PlannerPane::layOutShifts()
+{
+    RECT page{};
+    GetClientRect(shifts_, &page);
+    const int width = page.right - scaled(8);
+    const int line = scaled(18);
+    int top = scaled(4);
+    const auto put = [&](HWND control, int left, int y, int w, int h) {
+        SetWindowPos(control, nullptr, left, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    };
+    put(summary_, scaled(4), top, width - scaled(4), 2 * line);
+    top += 2 * line;
+    put(catchingUp_, scaled(4), top, width - scaled(4), line);
+    top += line;
+    // Below the table: Improve's row, its progress, its summary, its moves and Apply.
+    const int below = scaled(26) + scaled(12) + 2 * line + scaled(60) + scaled(30);
+    const int tableHeight = std::max<int>(scaled(80), page.bottom - top - below);
+    put(list_, scaled(4), top, width - scaled(4), tableHeight);
+    top += tableHeight + scaled(4);
+    int left = scaled(4);
+    for (const auto& [control, w] : {std::pair{windowCaption_, 70}, std::pair{windowEdit_, 60}, std::pair{stepCaption_, 60},
+                                     std::pair{stepEdit_, 60}, std::pair{improveButton_, 80}}) {
+        put(control, left, top + (control == windowCaption_ || control == stepCaption_ ? scaled(4) : 0), scaled(w),
+            scaled(22));
+        left += scaled(w) + scaled(6);
+    }
+    SendMessageW(windowUpDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(windowEdit_), 0);
+    SendMessageW(stepUpDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(stepEdit_), 0);
+    top += scaled(26);
+    put(progress_, scaled(4), top, width - scaled(4), scaled(10));
+    top += scaled(12);
+    put(improveSummary_, scaled(4), top, width - scaled(4), 2 * line);
+    top += 2 * line;
+    put(moves_, scaled(4), top, width - scaled(4), scaled(56));
+    top += scaled(60);
+    put(applyButton_, scaled(4), top, scaled(80), scaled(24));
+    const int columns = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0)),
+                                                      HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < columns; ++c)
+        SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c),
+                     scaled(c == 0 ? FlightWidth : c == windowlogic::PlannerSheet::StableColumn ? StableWidth
+                                                : c == windowlogic::PlannerSheet::CurveColumn ? CurveWidth
+                                                                                               : ShiftWidth));
+}
+
+void PlannerPane::open()
+{
+    ShowWindow(pane_, SW_SHOW);
+    refresh();
+    TabCtrl_SetCurSel(tabs_, 0);
+    showTab(0);
+    SetFocus(list_);
+}
+
+void PlannerPane::close()
+{
+    stopSearch();
+    ShowWindow(pane_, SW_HIDE);
+}
+
+void PlannerPane::showTab(int index)
+{
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
+        ShowWindow(pages_[static_cast<std::size_t>(i)].first, i == index ? SW_SHOW : SW_HIDE);
+}
+
+int PlannerPane::spinValue(HWND upDown) const
+{
+    BOOL failed = FALSE;
+    const int value = static_cast<int>(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+    return std::clamp(value, 1, windowlogic::ImproveLimit);
+}
+
+void PlannerPane::refresh()
+{
+    work_.changed(); // what is still worked out in the background belongs to the timetable before
+    sheet_.dropImprovement();
+    SendMessageW(moves_, LB_RESETCONTENT, 0, 0);
+    ShowWindow(moves_, SW_HIDE);
+    EnableWindow(applyButton_, FALSE);
+    if (improving_) {
+        // A search of the timetable before is of no use: it stops now, and says so at once.
+        stopSearch();
+        setControlText(improveSummary_, windowlogic::ImproveStoppedText);
+    } else {
+        setControlText(improveSummary_, "");
+    }
+    if (!isOpen())
+        return;
+    const pairing::TypedTimetable typed = window_.timetable();
+    const auto read = windowlogic::plannerDepartures(typed, window_.decimalSeparator());
+    if (const auto* unreadable = std::get_if<std::string>(&read)) {
+        shownGeneration_ = work_.generation();
+        setControlText(catchingUp_, "");
+        sheet_.showUnreadable(*unreadable);
+        setControlText(summary_, *unreadable);
+        SendMessageW(list_, LVM_SETITEMCOUNT, 0, 0);
+        return;
+    }
+    // The table of the timetable before stays in view, not to be acted on, until this one's
+    // arrives; that is said on a line of its own.
+    setControlText(catchingUp_, windowlogic::CatchingUpText);
+    const planner::Departures departures = std::get<planner::Departures>(read);
+    work_.compute([this, departures, typed](const windowlogic::BackgroundWork::Job& job) {
+        planner::WhatIf whatIf = planner::whatIf(departures, windowlogic::PlannerRange, windowlogic::PlannerStep);
+        job.answer([this, departures, typed, whatIf = std::move(whatIf), generation = job.generation()]() mutable {
+            shownGeneration_ = generation;
+            showFigures(departures, typed, std::move(whatIf));
+        });
+        // The day curves, unless the timetable has changed meanwhile.
+        if (!job.stale())
+            job.answer([this, curves = planner::wholeDay(departures)]() mutable {
+                sheet_.showCurves(std::move(curves));
+                InvalidateRect(list_, nullptr, FALSE);
+            });
+    });
+}
+
+void PlannerPane::showFigures(const planner::Departures& departures, const pairing::TypedTimetable& typed,
+                              planner::WhatIf whatIf)
+{
+    const int currentRow = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    const bool firstTable = !sheet_.hasTable();
+    sheet_.show(departures, std::move(whatIf), windowlogic::hasRules(typed), currentRow, currentColumn_);
+    setControlText(catchingUp_, "");
+    setControlText(summary_, sheet_.summary());
+    if (firstTable) {
+        for (int c = 0; c < sheet_.columnCount(); ++c) {
+            const std::wstring header = c == 0 ? L"" : wide(sheet_.header(c));
+            LVCOLUMNW column{};
+            column.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+            column.cx = scaled(c == 0 ? FlightWidth : c == windowlogic::PlannerSheet::StableColumn ? StableWidth
+                                                   : c == windowlogic::PlannerSheet::CurveColumn ? CurveWidth
+                                                                                                  : ShiftWidth);
+            column.pszText = const_cast<wchar_t*>(header.c_str());
+            column.iSubItem = c;
+            SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+        }
+    }
+    SendMessageW(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(sheet_.rowCount()), LVSICF_NOSCROLL);
+    InvalidateRect(list_, nullptr, FALSE);
+    if (const auto kept = sheet_.takeKeptCurrent())
+        setCurrent(kept->first, kept->second);
+    else if (firstTable)
+        if (const auto best = sheet_.bestCell())
+            setCurrent(best->first, best->second);
+}
+
+void PlannerPane::setCurrent(int row, int column)
+{
+    if (row < 0 || row >= sheet_.rowCount())
+        return;
+    currentColumn_ = std::clamp(column, 0, std::max(sheet_.columnCount() - 1, 0));
+    ListView_SetItemState(list_, row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    ListView_EnsureVisible(list_, row, FALSE);
+    // The current shift in view, horizontally.
+    RECT cell{};
+    ListView_GetSubItemRect(list_, row, currentColumn_, LVIR_BOUNDS, &cell);
+    RECT client{};
+    GetClientRect(list_, &client);
+    if (cell.left < scaled(FlightWidth) && currentColumn_ > 0)
+        ListView_Scroll(list_, cell.left - scaled(FlightWidth), 0);
+    else if (cell.right > client.right)
+        ListView_Scroll(list_, cell.right - client.right, 0);
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void PlannerPane::displayInfo(NMLVDISPINFOW& info)
+{
+    const int row = info.item.iItem;
+    if (row < 0 || row >= sheet_.rowCount())
+        return;
+    if (info.item.mask & LVIF_STATE) { // the lock, as the item's check box
+        info.item.state = INDEXTOSTATEIMAGEMASK(sheet_.locked(row) ? 2 : 1);
+        info.item.stateMask = LVIS_STATEIMAGEMASK;
+    }
+    if (!(info.item.mask & LVIF_TEXT) || info.item.cchTextMax <= 0)
+        return;
+    const int column = info.item.iSubItem;
+    if (column >= sheet_.columnCount())
+        return;
+    shownText_ = column == 0 ? wide(sheet_.rowLabel(row))
+                 : column == windowlogic::PlannerSheet::CurveColumn ? L"" // drawn
+                                                                     : wide(sheet_.cell(row, sheetColumn(column)).text);
+    const std::size_t length = std::min<std::size_t>(shownText_.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
+    std::copy_n(shownText_.data(), length, info.item.pszText);
+    info.item.pszText[length] = L'\0';
+}
+
+LRESULT PlannerPane::drawCell(NMLVCUSTOMDRAW& draw)
+{
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return sheet_.hasTable() ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+        const int column = draw.iSubItem;
+        if (row >= sheet_.rowCount() || column >= sheet_.columnCount())
+            return CDRF_DODEFAULT;
+        const windowlogic::SheetCell cell = sheet_.cell(row, sheetColumn(column));
+        draw.clrText = RGB(0, 0, 0);
+        draw.clrTextBk = cell.difference == windowlogic::Difference::None ? RGB(0xFF, 0xFF, 0xFF)
+                                                                           : colour(windowlogic::differenceGround(cell.amount));
+        return cell.best || cell.curve || (column == currentColumn_ && column > 0) ? CDRF_NOTIFYPOSTPAINT : CDRF_NEWFONT;
+    }
+    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM: {
+        const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+        const int column = draw.iSubItem;
+        RECT box{};
+        ListView_GetSubItemRect(list_, row, column, LVIR_BOUNDS, &box);
+        const HDC dc = draw.nmcd.hdc;
+        const windowlogic::SheetCell cell = sheet_.cell(row, sheetColumn(column));
+        if (cell.curve)
+            if (const planner::DayCurve* curve = sheet_.curve(row)) {
+                const windowlogic::Thumbnail drawn = windowlogic::thumbnail(*curve);
+                const RECT area{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+                const auto x = [&](double share) { return area.left + static_cast<int>(share * (area.right - area.left)); };
+                const auto y = [&](double share) { return area.top + static_cast<int>(share * (area.bottom - area.top)); };
+                const HBRUSH shade = CreateSolidBrush(colour(windowlogic::StableShade));
+                const RECT stable{x(drawn.stableLeft), area.top, x(drawn.stableRight), area.bottom};
+                FillRect(dc, &stable, shade);
+                DeleteObject(shade);
+                const HPEN now = CreatePen(PS_SOLID, 1, colour(windowlogic::NowLine));
+                const HGDIOBJ old = SelectObject(dc, now);
+                MoveToEx(dc, x(drawn.now), area.top, nullptr);
+                LineTo(dc, x(drawn.now), area.bottom);
+                const HPEN line = CreatePen(PS_SOLID, 1, colour(windowlogic::CurveLine));
+                SelectObject(dc, line);
+                for (const auto& stroke : drawn.strokes) {
+                    MoveToEx(dc, x(stroke.front().x), y(stroke.front().y), nullptr);
+                    for (const auto& point : stroke)
+                        LineTo(dc, x(point.x), y(point.y));
+                }
+                SelectObject(dc, old);
+                DeleteObject(now);
+                DeleteObject(line);
+            }
+        const bool current = column == currentColumn_ && column > 0 &&
+                             row == static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (cell.best || current) {
+            // The best move's frame, and the current shift's dotted one inside it.
+            const HBRUSH frame = CreateSolidBrush(cell.best ? colour(windowlogic::BestMoveFrame) : RGB(0, 0, 0));
+            RECT outer{box.left + 1, box.top, box.right, box.bottom};
+            FrameRect(dc, &outer, frame);
+            if (cell.best) {
+                InflateRect(&outer, -1, -1);
+                FrameRect(dc, &outer, frame);
+            }
+            DeleteObject(frame);
+            if (current) {
+                InflateRect(&outer, -2, -2);
+                DrawFocusRect(dc, &outer);
+            }
+        }
+        return CDRF_DODEFAULT;
+    }
+    }
+    return CDRF_DODEFAULT;
+}
+
+void PlannerPane::moveCurrent()
+{
+    if (!sheet_.hasTable() || shownGeneration_ != work_.generation())
+        return; // the table shown is of the timetable before
+    const int row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (const auto change = sheet_.move(row, currentColumn_, window_.timetable(), window_.decimalSeparator()))
+        window_.apply(*change);
+}
+
+void PlannerPane::copyTable()
+{
+    std::string text = sheet_.copyText();
+    // Windows' own line ends, for the programs that paste it.
+    std::string lines;
+    for (const char c : text)
+        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    setClipboardText(pane_, lines);
+}
+
+void PlannerPane::improve()
+{
+    if (improving_ || !sheet_.hasTable() || shownGeneration_ != work_.generation())
+        return;
+    const int window = spinValue(windowUpDown_);
+    const int step = std::min(spinValue(stepUpDown_), window);
+    const std::vector<bool> locked = sheet_.improveLocks();
+    improving_ = true;
+    EnableWindow(improveButton_, FALSE);
+    setControlText(improveSummary_, windowlogic::SearchingText);
+    cancelSearch_ = std::make_shared<std::atomic<bool>>(false);
+    searched_ = std::make_shared<std::atomic<double>>(0.0);
+    SendMessageW(progress_, PBM_SETPOS, 0, 0);
+    ShowWindow(progress_, SW_SHOW);
+    SetTimer(shifts_, ProgressTimerId, 50, nullptr);
+    const planner::Departures departures = *sheet_.departures();
+    work_.start([=, this, cancelled = cancelSearch_, done = searched_](const windowlogic::BackgroundWork::Job& job) {
+        planner::Improvement found = planner::improve(departures, window, step, locked, [=](double share) {
+            done->store(share);
+            return !cancelled->load();
+        });
+        job.post([this, generation = job.generation(), cancelled, found = std::move(found)]() mutable {
+            showImprovement(generation, cancelled->load(), std::move(found));
+        });
+    });
+}
+
+void PlannerPane::stopSearch()
+{
+    if (improving_ && cancelSearch_)
+        cancelSearch_->store(true);
+}
+
+void PlannerPane::showImprovement(int generation, bool cancelled, planner::Improvement found)
+{
+    improving_ = false;
+    KillTimer(shifts_, ProgressTimerId);
+    ShowWindow(progress_, SW_HIDE);
+    EnableWindow(improveButton_, TRUE);
+    if (generation != work_.generation())
+        return; // stopped by a change of the timetable, which said so
+    sheet_.showImprovement(std::move(found), cancelled, window_.timetable(), window_.decimalSeparator());
+    setControlText(improveSummary_, sheet_.improveSummary());
+    SendMessageW(moves_, LB_RESETCONTENT, 0, 0);
+    for (const std::string& move : sheet_.improveMoves())
+        SendMessageW(moves_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(move).c_str()));
+    ShowWindow(moves_, sheet_.improveMoves().empty() ? SW_HIDE : SW_SHOW);
+    EnableWindow(applyButton_, sheet_.canApply());
+}
+
+void PlannerPane::applyImprovement()
+{
+    const int row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (const auto change =
+            sheet_.applyImprovement(row, currentColumn_, window_.timetable(), window_.decimalSeparator()))
+        window_.apply(*change);
+}
+
+bool PlannerPane::preTranslate(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || !isOpen())
+        return false;
+    if (message.wParam == VK_ESCAPE && improving_) {
+        stopSearch();
+        return true;
+    }
+    if (message.hwnd != list_)
+        return false;
+    const int row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    switch (message.wParam) {
+    case VK_RETURN:
+        moveCurrent();
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+        setCurrent(std::max(row, 0), currentColumn_ + (message.wParam == VK_LEFT ? -1 : 1));
+        return true;
+    case VK_SPACE: // the lock of the current flight
+        if (row >= 0 && row < sheet_.rowCount()) {
+            sheet_.setLocked(row, !sheet_.locked(row));
+            ListView_RedrawItems(list_, row, row);
+        }
+        return true;
+    case 'C':
+        if (GetKeyState(VK_CONTROL) & 0x8000) {
+            copyTable();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+LRESULT CALLBACK PlannerPane::paneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* pane = reinterpret_cast<PlannerPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return pane ? pane->handle(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT PlannerPane::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WorkAnswer: {
+        const std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(lParam));
+        (*call)();
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == ProgressTimerId && searched_)
+            SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(searched_->load() * 1000), 0);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == ImproveId && HIWORD(wParam) == BN_CLICKED)
+            improve();
+        else if (LOWORD(wParam) == ApplyId && HIWORD(wParam) == BN_CLICKED)
+            applyImprovement();
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
+            showTab(TabCtrl_GetCurSel(tabs_));
+            return 0;
+        }
+        if (header->hwndFrom != list_)
+            break;
+        switch (header->code) {
+        case LVN_GETDISPINFOW:
+            displayInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+            return 0;
+        case NM_CUSTOMDRAW:
+            return drawCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        case NM_CLICK:
+        case NM_DBLCLK: {
+            LVHITTESTINFO hit{};
+            hit.pt = reinterpret_cast<NMITEMACTIVATE*>(lParam)->ptAction;
+            if (ListView_SubItemHitTest(list_, &hit) < 0)
+                return 0;
+            if (hit.iSubItem == 0 && (hit.flags & LVHT_ONITEMSTATEICON)) { // the lock's box
+                sheet_.setLocked(hit.iItem, !sheet_.locked(hit.iItem));
+                ListView_RedrawItems(list_, hit.iItem, hit.iItem);
+                return 0;
+            }
+            setCurrent(hit.iItem, hit.iSubItem);
+            if (header->code == NM_DBLCLK)
+                moveCurrent();
+            return 0;
+        }
+        }
+        break;
+    }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace win32
