@@ -451,6 +451,8 @@ void PlannerPane::improve()
     const int step = std::min(spinValue(stepUpDown_), window);
     const std::vector<bool> locked = sheet_.improveLocks();
     improving_ = true;
+    if (GetFocus() == improveButton_)
+        SetFocus(list_); // a disabled button would hold the keys back, Escape among them
     EnableWindow(improveButton_, FALSE);
     setControlText(improveSummary_, windowlogic::SearchingText);
     cancelSearch_ = std::make_shared<std::atomic<bool>>(false);
@@ -491,6 +493,8 @@ void PlannerPane::showImprovement(int generation, bool cancelled, planner::Impro
         SendMessageW(moves_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(move).c_str()));
     ShowWindow(moves_, sheet_.improveMoves().empty() ? SW_HIDE : SW_SHOW);
     EnableWindow(applyButton_, sheet_.canApply());
+    if (sheet_.canApply() && IsChild(shifts_, GetFocus()))
+        SetFocus(applyButton_); // what the search was for, one key away
 }
 
 void PlannerPane::applyImprovement()
