@@ -30,13 +30,13 @@ using nlohmann::json;
 
 namespace {
 
-// Reads one timetable object as the parser meets it, straight into the cell texts, without
-// building a JSON tree: a batch reads one per timetable, and the tree would cost more than the
-// run. Stops at the first thing that is wrong and says what it is. An "id" is passed over here;
+// Reads one timetable object as the parser meets it, straight into views of the cell texts,
+// without building a JSON tree: a batch reads one per timetable, and the tree would cost more
+// than the run. Stops at the first thing that is wrong and says what it is. An "id" is passed over here;
 // the caller takes it from the line when there is one.
 class TimetableReader : public nlohmann::json_sax<json> {
 public:
-    TimetableReader(TypedTimetable& cells, const std::string& separator, std::int64_t lineNumber)
+    TimetableReader(BatchRunner::LineCells& cells, const std::string& separator, std::int64_t lineNumber)
         : cells_(cells), separator_(separator), lineNumber_(lineNumber)
     {
     }
@@ -63,9 +63,8 @@ public:
             return fail(ErrorCode::BadCount,
                         "without \"count\", \"ma\" must have " + minFlightsText() + " to " + maxFlightsText() + " cells");
         // Cells not given are blank; the count defaults to the number of Mexico City cells.
-        std::fill(cells_.ma.begin() + given_[0], cells_.ma.end(), BlankCell);
-        std::fill(cells_.am.begin() + given_[1], cells_.am.end(), BlankCell);
-        cells_.count = std::to_string(flightCount());
+        std::fill(cells_.ma.begin() + given_[0], cells_.ma.end(), std::string_view(BlankCell));
+        std::fill(cells_.am.begin() + given_[1], cells_.am.end(), std::string_view(BlankCell));
         return true;
     }
 
@@ -82,20 +81,18 @@ public:
     {
         if (idValue() || depth_ != 2)
             return value(nullptr);
-        std::string text = written; // as written, with this locale's separator for the point
-        if (const std::size_t point = text.find('.'); point != std::string::npos)
-            text.replace(point, 1, separator_);
-        return cell(std::move(text));
+        std::string* text = keptCell(); // as written, with this locale's separator for the point
+        if (!text)
+            return tooManyCells();
+        *text = written;
+        if (const std::size_t point = text->find('.'); point != std::string::npos)
+            text->replace(point, 1, separator_);
+        return cell(*text);
     }
-    bool string(string_t& text) override
-    {
-        if (idValue())
-            return true;
-        // An empty cell, or one of spaces only, is a blank cell, like a missing one.
-        if (depth_ == 2 && text.find_first_not_of(' ') == std::string::npos)
-            return cell(std::string(BlankCell));
-        return depth_ == 2 ? cell(std::move(text)) : value(nullptr);
-    }
+    // A string from the parser, whose text is gone after the call: a cell keeps a copy.
+    bool string(string_t& text) override { return string(text, false); }
+    // A string as it stands in the line, from the quick reader: a cell views it there.
+    bool string(std::string_view text) { return string(text, true); }
     bool binary(binary_t&) override { return value(nullptr); }
 
     bool start_object(std::size_t) override
@@ -110,7 +107,8 @@ public:
         }
         return value(nullptr);
     }
-    bool key(string_t& key) override
+    bool key(string_t& key) override { return this->key(std::string_view(key)); }
+    bool key(std::string_view key)
     {
         if (skipping_ > 0)
             return true;
@@ -119,12 +117,13 @@ public:
             const auto named = static_cast<Key>(known - KeyNames.begin());
             if ((named == Key::MA && seenMA_) || (named == Key::AM && seenAM_) || (named == Key::Count && count_) ||
                 (named == Key::Id && hasId))
-                return fail(ErrorCode::NotObject, "\"" + key + "\" is given twice");
+                return fail(ErrorCode::NotObject, "\"" + std::string(key) + "\" is given twice");
             key_ = named;
             hasId = hasId || named == Key::Id;
             return true;
         }
-        return fail(ErrorCode::UnknownKey, "unknown key \"" + key + "\" (expected \"ma\", \"am\", \"count\", \"id\")");
+        return fail(ErrorCode::UnknownKey,
+                    "unknown key \"" + std::string(key) + "\" (expected \"ma\", \"am\", \"count\", \"id\")");
     }
     bool end_object() override
     {
@@ -200,7 +199,31 @@ private:
             count_ = static_cast<int>(number);
             return true;
         }
-        return depth_ == 2 ? cell(std::to_string(number)) : value(nullptr);
+        if (depth_ != 2)
+            return value(nullptr);
+        std::string* text = keptCell();
+        if (!text)
+            return tooManyCells();
+        *text = std::to_string(number);
+        return cell(*text);
+    }
+
+    bool string(std::string_view text, bool standsInLine)
+    {
+        if (idValue())
+            return true;
+        if (depth_ != 2)
+            return value(nullptr);
+        // An empty cell, or one of spaces only, is a blank cell, like a missing one.
+        if (text.find_first_not_of(' ') == std::string_view::npos)
+            return cell(BlankCell);
+        if (standsInLine)
+            return cell(text);
+        std::string* kept = keptCell();
+        if (!kept)
+            return tooManyCells();
+        kept->assign(text);
+        return cell(*kept);
     }
 
     // Anything that is not a cell, a list of cells or a count where one of those belongs.
@@ -218,13 +241,29 @@ private:
         return fail(ErrorCode::NotObject, "\"" + keyName() + "\" is not a list");
     }
 
-    bool cell(std::string&& text)
+    // The next cell of the list being read: `text` must outlive the run of the line.
+    bool cell(std::string_view text)
     {
         int& given = this->given();
         if (given == TimetableColumns)
-            return fail(ErrorCode::BadCount, "\"" + keyName() + "\" has more than " + maxFlightsText() + " cells");
-        (key_ == Key::MA ? cells_.ma : cells_.am)[given++] = std::move(text);
+            return tooManyCells();
+        (key_ == Key::MA ? cells_.ma : cells_.am)[given++] = text;
         return true;
+    }
+
+    // Where the next cell's text is kept when it does not stand in the line; nothing when the
+    // list is full.
+    std::string* keptCell()
+    {
+        const int given = this->given();
+        if (given == TimetableColumns)
+            return nullptr;
+        return &cells_.kept[static_cast<std::size_t>((key_ == Key::MA ? 0 : TimetableColumns) + given)];
+    }
+
+    bool tooManyCells()
+    {
+        return fail(ErrorCode::BadCount, "\"" + keyName() + "\" has more than " + maxFlightsText() + " cells");
     }
 
     // How many cells the list being read has given so far.
@@ -232,7 +271,7 @@ private:
 
     std::string keyName() const { return std::string(KeyNames[static_cast<std::size_t>(key_)]); }
 
-    TypedTimetable& cells_;
+    BatchRunner::LineCells& cells_;
     std::optional<int> count_;
     int given_[2] = {0, 0}; // of "ma" and of "am"
     const std::string& separator_;
@@ -455,10 +494,10 @@ bool BatchRunner::runLine(std::string_view line, std::int64_t lineNumber, std::s
         appendErrorJson(out, reader.code, reader.why, answering);
         return false;
     }
-    const RunOutcome outcome = computeRun(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_,
-                                          fields_.has(ResultKey::SmallestTotal));
+    const RunOutcome outcome = computeRunOnViews(state_, reader.flightCount(), cells_.ma, cells_.am, decimalSeparator_,
+                                                 fields_.has(ResultKey::SmallestTotal));
     if (const auto* summary = std::get_if<RunSummary>(&outcome)) {
-        appendResultJson(out, state_, *summary, cells_, answering, fields_);
+        appendResultJson(out, state_, *summary, cells_.ma, cells_.am, answering, fields_);
         return true;
     }
     const auto& invalid = std::get<InvalidTimetable>(outcome);

@@ -4,6 +4,7 @@
 
 #include "pairing/StartRun.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -32,6 +33,15 @@ inline constexpr int MaxLineDepth = 64;
 // A line nested deeper than MaxLineDepth is refused as too_deep.
 class BatchRunner {
 public:
+    // The cells of the line being run, as views: of the line itself where a cell stands in it
+    // as it is read, else of a text kept here (a number, written with the separator; a string
+    // the full parser unescaped). Kept from line to line, so reading a line need not allocate.
+    struct LineCells {
+        pairing::TimetableRowView ma;
+        pairing::TimetableRowView am;
+        std::array<std::string, 2 * pairing::TimetableColumns> kept; // "ma" cells, then "am" ones
+    };
+
     explicit BatchRunner(std::string decimalSeparator, ResultFields fields = {});
 
     // Appends the object for one line numbered `lineNumber` (from 1) to `out`, without a line
@@ -40,7 +50,7 @@ public:
 
 private:
     pairing::RunState state_;
-    pairing::TypedTimetable cells_; // kept from line to line, so reading a line need not allocate
+    LineCells cells_;
     std::string decimalSeparator_;
     ResultFields fields_;
 };

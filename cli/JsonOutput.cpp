@@ -119,8 +119,8 @@ std::variant<ResultFields, std::string> ResultFields::parse(std::string_view lis
     return fields;
 }
 
-void appendResultJson(std::string& out, const RunState& state, const RunSummary& summary, const TypedTimetable& typed,
-                      Answering answering, ResultFields fields)
+void appendResultJson(std::string& out, const RunState& state, const RunSummary& summary, const TimetableRowView& ma,
+                      const TimetableRowView& am, Answering answering, ResultFields fields)
 {
     const int n = state.FlightCount;
     const std::string_view id = answering.id.value_or(std::string_view());
@@ -128,7 +128,7 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
     // the matrix, a number per matrix cell, and each typed cell at most twice.
     std::size_t room = 2048 + id.size() + static_cast<std::size_t>(n) * (400 + n * (RoomWriter::MaxNumberChars + 1));
     for (int i = 0; i < n; ++i)
-        room += 2 * (typed.ma[i].size() + typed.am[i].size());
+        room += 2 * (ma[i].size() + am[i].size());
     // Written into a buffer kept by the thread and then appended: growing `out` first would
     // clear all the room only to overwrite most of it.
     thread_local std::vector<char> buffer;
@@ -156,7 +156,7 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
         write.number(column + 1);
         write.put('"');
         write.put(",\"hours\":");
-        write.quoted(mexico ? typed.ma[column] : typed.am[column]);
+        write.quoted(mexico ? ma[column] : am[column]);
         write.put(",\"name\":\"");
         if (mexico)
             write.put(mexicoName(nameColumn));

@@ -54,7 +54,7 @@ private:
     std::uint32_t keys_ = All;
 };
 
-// Appends the results of a completed run of `typed` to `out` as one compact JSON object, keys
+// Appends the results of a completed run of the cells `ma` and `am` to `out` as one compact JSON object, keys
 // in alphabetical order: bestPairing, bestTotal, columns, crews, departuresAM, departuresMA,
 // diagonal, firstColumn, flightCount, id, line, pairs, schemaVersion, smallestTotal, total,
 // waitMatrix; only those `fields` holds. Only what a written key needs is worked out: the crews,
@@ -63,7 +63,8 @@ private:
 // run. Every text in it is the program's own or a cell that reads as hours (digits, signs,
 // separators); "id" is JSON text already. O(n^2 + size of the id).
 void appendResultJson(std::string& out, const pairing::RunState& state, const pairing::RunSummary& summary,
-                      const pairing::TypedTimetable& typed, Answering answering = {}, ResultFields fields = {});
+                      const pairing::TimetableRowView& ma, const pairing::TimetableRowView& am, Answering answering = {},
+                      ResultFields fields = {});
 
 // Appends {"code": ..., "error": why, "line": n, "id": ...} ("line" and "id" only when given),
 // with "cell" naming the first invalid cell of a refused timetable: its timetable ("ma" or

@@ -569,8 +569,8 @@ int Command::runOne(std::ostream& out)
         return runChoices(*summary, fileRules, out);
     if (r.format == "json") {
         std::string line;
-        cli::appendResultJson(line, state, *summary, typedTimetable(window.EditKol, window.GridMA, window.GridAM), {},
-                              fields_);
+        const TypedTimetable typed = typedTimetable(window.EditKol, window.GridMA, window.GridAM);
+        cli::appendResultJson(line, state, *summary, viewOf(typed.ma), viewOf(typed.am), {}, fields_);
         out << line << '\n';
     } else if (r.format == "csv") {
         out << timetablefile::writeResults(state, *summary);

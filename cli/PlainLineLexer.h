@@ -1,8 +1,8 @@
 #pragma once
 
 // A quick reader for the batch lines most inputs consist of: one object whose values are lists
-// of plain strings or a small whole number. It hands its parts to a SAX handler exactly as
-// nlohmann's SAX parser would, so the handler cannot tell the two apart, and it gives up on
+// of plain strings or a small whole number. It hands its parts to a SAX handler as nlohmann's
+// SAX parser would, the same calls with the same texts, and it gives up on
 // anything it does not know (escapes, non-ASCII text, numbers in lists, nesting beyond a list),
 // leaving that line to the full parser.
 
@@ -21,7 +21,8 @@ enum class PlainLine {
 
 // Reads `line` and calls `handler`'s start_object, key, start_array, string, end_array,
 // number_unsigned and end_object, in the order and with the values nlohmann::json::sax_parse
-// gives for the same line. When it answers Read or Stopped, sax_parse on the same line with a
+// gives for the same line; key and string are given a std::string_view of the text where it
+// stands in `line` (a plain string needs no unescaping), valid as long as the line. When it answers Read or Stopped, sax_parse on the same line with a
 // handler answering the same would have made the same calls and ended the same way (a parse
 // error can only come after a call that stopped it). Any other line is NotPlain. O(length).
 template <class Handler>
@@ -37,7 +38,7 @@ PlainLine lexPlainLine(std::string_view line, Handler& handler)
         return i < line.size() ? line[i] : '\0';
     };
     // A string of printable ASCII without escapes, the opening quote at i; false on anything else.
-    std::string text;
+    std::string_view text;
     const auto plainString = [&] {
         const std::size_t start = ++i;
         while (i < line.size() && line[i] != '"') {
@@ -48,7 +49,7 @@ PlainLine lexPlainLine(std::string_view line, Handler& handler)
         }
         if (i == line.size())
             return false;
-        text.assign(line.data() + start, i - start);
+        text = line.substr(start, i - start);
         ++i;
         return true;
     };

@@ -14,11 +14,11 @@
 namespace pairing {
 namespace {
 
-// Reads columns 0..n-1 of both timetables; the first blank or non-numeric cell spoils it.
-std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableRow& ma, const TimetableRow& am,
-                                                        std::int32_t flightCount, std::string_view separator)
+// Reads columns 0..n-1 of both timetables into `timetable`; the first blank or non-numeric
+// cell spoils it.
+std::optional<InvalidTimetable> readTimetable(const TimetableRowView& ma, const TimetableRowView& am,
+                                              std::int32_t flightCount, std::string_view separator, Timetable& timetable)
 {
-    Timetable timetable;
     timetable.FlightCount = flightCount;
     const auto unreadable = [&](Direction timetable, int col, std::string_view text) {
         return InvalidTimetable{timetable, col,
@@ -39,7 +39,7 @@ std::variant<Timetable, InvalidTimetable> readTimetable(const TimetableRow& ma, 
         timetable.DeparturesMA[i] = *departureMA;
         timetable.DeparturesAM[i] = *departureAM;
     }
-    return timetable;
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,24 +73,35 @@ std::optional<std::int32_t> StrToInt(const std::string& text)
 RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, const TimetableRow& am,
                       std::string_view decimalSeparator, bool wantSmallestTotal)
 {
+    return computeRunOnViews(state, flightCount, viewOf(ma), viewOf(am), decimalSeparator, wantSmallestTotal);
+}
+
+RunOutcome computeRunOnViews(RunState& state, int flightCount, const TimetableRowView& ma, const TimetableRowView& am,
+                             std::string_view decimalSeparator, bool wantSmallestTotal)
+{
     assert(flightCount >= MinFlights && flightCount <= MaxFlights);
     state.FlightCount = flightCount;
     state.BestTotal = InitialBestTotal;
 
-    const auto read = readTimetable(ma, am, flightCount, decimalSeparator);
-    if (const auto* invalid = std::get_if<InvalidTimetable>(&read))
-        return *invalid;
-    const Timetable& timetable = std::get<Timetable>(read);
-    std::optional<LayoverMatrices> layovers = buildLayoverMatrices(timetable);
-    if (!layovers)
-        return InvalidTimetable{Direction::AcapulcoMexico, 0, InvalidTimetable::NoFirstRotation};
-    combineWaits(*layovers, flightCount, state.WaitMatrix);
+    // The summary is built where it is returned: its matrices are not copied on the way out.
+    RunOutcome outcome(std::in_place_type<RunSummary>);
+    RunSummary& summary = std::get<RunSummary>(outcome);
+    const Timetable& timetable = summary.timetable;
+    if (const std::optional<InvalidTimetable> invalid = readTimetable(ma, am, flightCount, decimalSeparator, summary.timetable)) {
+        outcome = *invalid;
+        return outcome;
+    }
+    LayoverMatrices& layovers = summary.layovers;
+    if (!buildLayoverMatrices(timetable, layovers)) {
+        outcome = InvalidTimetable{Direction::AcapulcoMexico, 0, InvalidTimetable::NoFirstRotation};
+        return outcome;
+    }
+    combineWaits(layovers, flightCount, state.WaitMatrix);
 
     // The row-0 test: when waiting in Mexico City beats waiting in Acapulco for the second
     // column, the diagonal is taken at once, even where a search would find a smaller total.
-    const bool diagonal = layovers->WaitInMexico[0][1] > layovers->WaitInAcapulco[0][1];
-    std::uint32_t smallestTotal = 0;
-    if (diagonal) {
+    summary.diagonal = layovers.WaitInMexico[0][1] > layovers.WaitInAcapulco[0][1];
+    if (summary.diagonal) {
         std::uint32_t total = 0;
         for (int i = 0; i < flightCount; ++i) {
             state.BestPairing[i] = i;
@@ -98,14 +109,14 @@ RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, 
         }
         state.BestTotal = total;
         if (wantSmallestTotal)
-            smallestTotal = static_cast<std::uint32_t>(solveAssignment(state.WaitMatrix, flightCount).total);
+            summary.smallestTotal = static_cast<std::uint32_t>(solveAssignment(state.WaitMatrix, flightCount).total);
     } else {
         const SearchResult best = search(flightCount, state.WaitMatrix);
         state.BestTotal = best.BestTotal;
         std::copy_n(best.BestPairing.begin(), flightCount, state.BestPairing.begin());
-        smallestTotal = best.BestTotal;
+        summary.smallestTotal = best.BestTotal;
     }
-    return RunSummary{timetable, std::move(*layovers), diagonal, smallestTotal};
+    return outcome;
 }
 
 RunOutcome BtnStartClick(RunState& state, RunControls& controls)

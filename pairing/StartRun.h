@@ -97,6 +97,11 @@ using RunOutcome = std::variant<RunSummary, InvalidTimetable, InvalidCount>;
 RunOutcome computeRun(RunState& state, int flightCount, const TimetableRow& ma, const TimetableRow& am,
                       std::string_view decimalSeparator, bool smallestTotal = true);
 
+// computeRun over views of the cells, for a caller that keeps its cell texts elsewhere (a batch
+// reads them where they stand in its line). The same run, the same outcome.
+RunOutcome computeRunOnViews(RunState& state, int flightCount, const TimetableRowView& ma, const TimetableRowView& am,
+                             std::string_view decimalSeparator, bool smallestTotal = true);
+
 // The Start run: reads the count and the timetable, builds the waiting-time matrices, chooses
 // the pairing and writes it into the result grids and the total. A count that is not an
 // integer 2..15 gives InvalidCount before anything is written; an invalid timetable blanks the

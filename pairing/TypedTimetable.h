@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pairing {
@@ -13,6 +14,19 @@ inline constexpr int TimetableColumns = MaxFlights;
 
 // One direction's time row as typed: entry i is flight i's cell, BlankCell where it is blank.
 using TimetableRow = std::array<std::string, TimetableColumns>;
+
+// One direction's time row as views of cell texts kept elsewhere, which must outlive it: a
+// batch reads its cells where they stand in the line, without copying them.
+using TimetableRowView = std::array<std::string_view, TimetableColumns>;
+
+// Views of every cell of `row`. O(columns).
+inline TimetableRowView viewOf(const TimetableRow& row)
+{
+    TimetableRowView view;
+    for (int col = 0; col < TimetableColumns; ++col)
+        view[col] = row[col];
+    return view;
+}
 
 // A timetable as the user typed it, before anything reads it: the count field's text and the
 // time row of each direction, every cell exactly as it stands, numbers or not. What the window

@@ -8,16 +8,18 @@ namespace pairing {
 namespace {
 
 // Departures at positions first..first+n-1 of the day-after-day list. Positions stay small (a
-// few hundred thousand at most for times within the accepted range), and so do the minutes.
+// few hundred thousand at most for times within the accepted range), and so do the minutes:
+// within 32 bits, so the matrices' cells below are worked out four at a time.
 // One division per row rather than one per cell: the walk steps flight by flight.
-std::array<std::int64_t, MaxFlights> departuresFrom(const Timetable& timetable, std::int64_t first)
+using Departures = std::array<std::int32_t, MaxFlights>;
+Departures departuresFrom(const Timetable& timetable, std::int64_t first)
 {
     const int n = timetable.FlightCount;
     assert(first >= 0 && first <= INT32_MAX);
     const auto position = static_cast<std::int32_t>(first); // a 32-bit division is the cheaper
-    std::array<std::int64_t, MaxFlights> departures{};
+    Departures departures{};
     int flight = position % n;
-    std::int64_t dayStart = std::int64_t{MinutesPerDay} * (position / n);
+    std::int32_t dayStart = MinutesPerDay * (position / n);
     for (int column = 0; column < n; ++column) {
         departures[column] = timetable.DeparturesMA[flight] + dayStart;
         if (++flight == n) {
@@ -69,21 +71,42 @@ std::int64_t firstAdmissibleBefore(const Timetable& timetable, std::int64_t read
     return -1;
 }
 
-std::int32_t admissibleOrZero(std::int64_t wait, std::int32_t minLayover)
+// A row's waits after `ready` (in Mexico City) or before `leave` (in Acapulco), 0 where shorter
+// than minLayover. One select per cell and no branch, so the compiler works on four cells at once.
+void waitsAfter(std::int32_t ready, const Departures& departures, int n, std::int32_t minLayover,
+                std::array<std::int32_t, MaxFlights>& row)
 {
-    return wait >= minLayover ? static_cast<std::int32_t>(wait) : 0;
+    for (int column = 0; column < n; ++column) {
+        const std::int32_t wait = departures[column] - ready;
+        row[column] = wait >= minLayover ? wait : 0;
+    }
+}
+void waitsBefore(std::int32_t leave, const Departures& departures, int n, std::int32_t minLayover,
+                 std::array<std::int32_t, MaxFlights>& row)
+{
+    for (int column = 0; column < n; ++column) {
+        const std::int32_t wait = leave - departures[column];
+        row[column] = wait >= minLayover ? wait : 0;
+    }
 }
 
 } // namespace
 
 std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, std::int32_t minLayover)
 {
+    std::optional<LayoverMatrices> layovers(std::in_place);
+    if (!buildLayoverMatrices(timetable, *layovers, minLayover))
+        layovers.reset();
+    return layovers;
+}
+
+bool buildLayoverMatrices(const Timetable& timetable, LayoverMatrices& layovers, std::int32_t minLayover)
+{
     const int n = timetable.FlightCount;
     assert(n >= MinFlights && n <= MaxFlights);
     assert(minLayover >= 1 && minLayover <= MaxLayover);
-    LayoverMatrices layovers;
 
-    std::array<std::int64_t, MaxFlights> departures{};
+    Departures departures{};
     std::int64_t departuresStart = -1;
     // Each row begins at its first admissible position or at FirstColumn, whichever comes first,
     // and from there takes the next n positions whatever their waits. Row 0 fixes FirstColumn; a
@@ -93,7 +116,7 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, 
         std::int64_t start = row == 0 ? firstAdmissiblePosition(timetable, ready, minLayover)
                                       : firstAdmissibleBefore(timetable, ready, minLayover, layovers.FirstColumn);
         if (row == 0 && start < 0)
-            return std::nullopt;
+            return false;
         if (start < 0)
             start = layovers.FirstColumn;
         layovers.FirstColumn = static_cast<std::int32_t>(start);
@@ -102,20 +125,17 @@ std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, 
             departures = departuresFrom(timetable, start);
             departuresStart = start;
         }
-        for (int column = 0; column < n; ++column)
-            layovers.WaitInMexico[row][column] = admissibleOrZero(departures[column] - ready, minLayover);
+        waitsAfter(static_cast<std::int32_t>(ready), departures, n, minLayover, layovers.WaitInMexico[row]);
     }
 
     // A crew that flew out on the flight of column c is free in Acapulco after FlightTime and
     // comes back on Acapulco flight i the next day. No upper bound applies here.
     if (layovers.FirstColumn != departuresStart)
         departures = departuresFrom(timetable, layovers.FirstColumn);
-    for (int row = 0; row < n; ++row) {
-        const std::int64_t leave = std::int64_t(timetable.DeparturesAM[row]) + MinutesPerDay;
-        for (int column = 0; column < n; ++column)
-            layovers.WaitInAcapulco[row][column] = admissibleOrZero(leave - (departures[column] + FlightTime), minLayover);
-    }
-    return layovers;
+    for (int row = 0; row < n; ++row)
+        waitsBefore(timetable.DeparturesAM[row] + MinutesPerDay - FlightTime, departures, n, minLayover,
+                    layovers.WaitInAcapulco[row]);
+    return true;
 }
 
 void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& WaitMatrix)
@@ -125,7 +145,8 @@ void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& W
         for (int column = 0; column < flightCount; ++column) {
             const std::int32_t inMexico = layovers.WaitInMexico[row][column];
             const std::int32_t inAcapulco = layovers.WaitInAcapulco[row][column];
-            const bool takeAcapulco = (inAcapulco < inMexico && inAcapulco != 0) || inMexico == 0;
+            // Without short-circuits, so that the compiler works on four cells at once.
+            const bool takeAcapulco = ((inAcapulco < inMexico) & (inAcapulco != 0)) | (inMexico == 0);
             WaitMatrix[row][column] = takeAcapulco ? inAcapulco : inMexico;
         }
     }

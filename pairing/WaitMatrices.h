@@ -31,6 +31,11 @@ struct LayoverMatrices {
 // 1 <= minLayover <= MaxLayover. O(n^2).
 std::optional<LayoverMatrices> buildLayoverMatrices(const Timetable& timetable, std::int32_t minLayover = MinLayover);
 
+// The same into `layovers`, kept where the caller wants the matrices: writes rows and columns
+// 0..n-1 of both and FirstColumn, leaving the other cells as they were. Returns false where the
+// above returns nothing; `layovers` then means nothing. Same preconditions and cost.
+bool buildLayoverMatrices(const Timetable& timetable, LayoverMatrices& layovers, std::int32_t minLayover = MinLayover);
+
 // The wait of each pair: the smaller admissible one of the two cities, 0 when neither is; on
 // equal waits the Mexico City one (the same number). Precondition: flightCount is 2..15. O(n^2).
 void combineWaits(const LayoverMatrices& layovers, int flightCount, WaitTable& WaitMatrix);

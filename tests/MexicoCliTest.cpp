@@ -558,7 +558,8 @@ TEST(MexicoCliBatch, NumbersWrittenAsJsonWritesThem)
         const std::string written = json(value).dump();
         summary.timetable.DeparturesMA[0] = static_cast<std::int32_t>(value);
         std::string result;
-        cli::appendResultJson(result, state, summary, cells, {std::max<std::int64_t>(value, 1)});
+        cli::appendResultJson(result, state, summary, pairing::viewOf(cells.ma), pairing::viewOf(cells.am),
+                              {std::max<std::int64_t>(value, 1)});
         EXPECT_NE(result.find("\"departuresMA\":[" + written + ","), std::string::npos) << result;
         if (value > 0) {
             EXPECT_NE(result.find("\"line\":" + written + ","), std::string::npos) << result;

@@ -31,9 +31,11 @@ struct CallRecorder : nlohmann::json_sax<nlohmann::json> {
     bool number_unsigned(number_unsigned_t value) override { return note("unsigned " + std::to_string(value)); }
     bool number_float(number_float_t, const string_t& text) override { return note("float " + text); }
     bool string(string_t& text) override { return note("string " + text); }
+    bool string(std::string_view text) { return note("string " + std::string(text)); }
     bool binary(binary_t&) override { return note("binary"); }
     bool start_object(std::size_t) override { return note("{"); }
     bool key(string_t& text) override { return note("key " + text); }
+    bool key(std::string_view text) { return note("key " + std::string(text)); }
     bool end_object() override { return note("}"); }
     bool start_array(std::size_t) override { return note("["); }
     bool end_array() override { return note("]"); }
