@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -46,21 +47,21 @@ public:
     void put(char c) { *at_++ = c; }
     void number(std::int64_t value)
     {
-        // Minutes, flights and positions are nearly all below 10,000: written by pairs of
-        // digits, without working out the length first.
+        // Minutes, flights and positions are nearly all below 10,000: their four digits are
+        // stored at once and the leading zeros passed over, without a branch on the length,
+        // which varies from cell to cell as the branch predictor cannot foresee.
         if (value >= 0 && value < 10'000) {
-            const auto v = static_cast<unsigned>(value);
-            if (v < 10) {
-                *at_++ = static_cast<char>('0' + v);
-            } else if (v < 100) {
-                pair(v);
-            } else if (v < 1000) {
-                *at_++ = static_cast<char>('0' + v / 100);
-                pair(v % 100);
-            } else {
-                pair(v / 100);
-                pair(v % 100);
-            }
+            const auto v = static_cast<std::uint32_t>(value);
+            const std::uint32_t length = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
+            std::uint16_t high;
+            std::uint16_t low;
+            std::memcpy(&high, Digits + 2 * (v / 100), 2);
+            std::memcpy(&low, Digits + 2 * (v % 100), 2);
+            // The first digit in the lowest byte, as memory holds text on a little-endian machine.
+            static_assert(std::endian::native == std::endian::little, "digits are stored as a little-endian word");
+            const std::uint32_t four = (std::uint32_t{low} << 16 | high) >> (8 * (4 - length));
+            std::memcpy(at_, &four, 4); // room holds a number's full width
+            at_ += length;
             return;
         }
         at_ = std::to_chars(at_, at_ + MaxNumberChars, value).ptr;
@@ -76,14 +77,9 @@ public:
     static constexpr std::size_t MaxNumberChars = 20; // an int64 with its sign
 
 private:
-    void pair(unsigned v)
-    {
-        static constexpr char digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
-        std::memcpy(at_, digits + 2 * v, 2);
-        at_ += 2;
-    }
+    static constexpr char Digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
 
     char* at_;
 };
@@ -223,11 +219,20 @@ void appendResultJson(std::string& out, const RunState& state, const RunSummary&
         write.number(answering.line);
     if (key(ResultKey::Pairs))
         list([&](int row) {
-            const PairFlights pair = pairFlights(row, n, state.WaitMatrix, summary.layovers, state.BestPairing);
+            // The two flights' names as pairFlights gives them, written in place.
+            const char mexico[] = {'"', mexicoName(state.BestPairing[row]), '"'};
             write.put('[');
-            write.quoted(pair.outbound);
-            write.put(',');
-            write.quoted(pair.inbound);
+            if (mexicoFlightFirst(row, state.WaitMatrix, summary.layovers, state.BestPairing)) {
+                write.put(std::string_view(mexico, 3));
+                write.put(",\"");
+                write.number(row + 1);
+                write.put('"');
+            } else {
+                write.put('"');
+                write.number(row + 1);
+                write.put("\",");
+                write.put(std::string_view(mexico, 3));
+            }
             write.put(']');
         });
     if (key(ResultKey::SchemaVersion))

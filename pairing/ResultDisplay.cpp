@@ -58,9 +58,7 @@ PairFlights pairFlights(int row, int flightCount, const WaitTable& WaitMatrix, c
     assert(column >= 0 && column < flightCount);
     std::string acapulcoFlight = std::to_string(row + 1);
     std::string mexicoFlight(1, ColumnLetter(layovers.FirstColumn, flightCount, column));
-    // Values are compared, so a pair whose two waits are equal (or both 0) is shown with the
-    // Mexico City flight first.
-    if (WaitMatrix[row][column] == layovers.WaitInAcapulco[row][column])
+    if (mexicoFlightFirst(row, WaitMatrix, layovers, BestPairing))
         return {std::move(mexicoFlight), std::move(acapulcoFlight)};
     return {std::move(acapulcoFlight), std::move(mexicoFlight)};
 }

@@ -19,8 +19,18 @@ void clear(TextGrid& GridTW, TextGrid& GridRez);
 void writeWaitMatrix(TextGrid& GridTW, int flightCount, const WaitTable& WaitMatrix,
                      std::int32_t FirstColumn);
 
-// The names of the two flights of row `row`'s pair, outbound first: a crew that waits in
-// Acapulco leaves Mexico City first. Precondition: 0 <= row < flightCount.
+// Whether row `row`'s pair is shown with its Mexico City flight first: a crew that waits in
+// Acapulco leaves Mexico City first. Values are compared, so a pair whose two waits are equal
+// (or both 0) is shown so. Precondition: 0 <= row < 15 and BestPairing[row] a column. O(1).
+inline bool mexicoFlightFirst(int row, const WaitTable& WaitMatrix, const LayoverMatrices& layovers,
+                              const Pairing& BestPairing)
+{
+    const int column = BestPairing[row];
+    return WaitMatrix[row][column] == layovers.WaitInAcapulco[row][column];
+}
+
+// The names of the two flights of row `row`'s pair, outbound first (see mexicoFlightFirst).
+// Precondition: 0 <= row < flightCount.
 struct PairFlights {
     std::string outbound;
     std::string inbound;
