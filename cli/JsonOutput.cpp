@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -25,6 +25,24 @@ std::string flightName(Direction timetable, int column)
 }
 
 namespace {
+
+// The decimal text of every number below 10,000, up to four characters stored as one word,
+// and its length.
+constexpr int ShortNumberCount = 10'000;
+struct ShortNumberTexts {
+    std::array<std::array<char, 4>, ShortNumberCount> text{};
+    std::array<std::uint8_t, ShortNumberCount> length{};
+};
+constexpr ShortNumberTexts ShortNumbers = [] {
+    ShortNumberTexts texts;
+    for (int v = 0; v < ShortNumberCount; ++v) {
+        const int length = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
+        texts.length[v] = static_cast<std::uint8_t>(length);
+        for (int i = length - 1, rest = v; i >= 0; --i, rest /= 10)
+            texts.text[v][i] = static_cast<char>('0' + rest % 10);
+    }
+    return texts;
+}();
 
 // Writes into room the caller has already made: the size of every piece is bounded up front, so
 // no write checks capacity or moves the text written so far. A batch writes about 4 KB a
@@ -47,21 +65,13 @@ public:
     void put(char c) { *at_++ = c; }
     void number(std::int64_t value)
     {
-        // Minutes, flights and positions are nearly all below 10,000: their four digits are
-        // stored at once and the leading zeros passed over, without a branch on the length,
-        // which varies from cell to cell as the branch predictor cannot foresee.
-        if (value >= 0 && value < 10'000) {
-            const auto v = static_cast<std::uint32_t>(value);
-            const std::uint32_t length = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
-            std::uint16_t high;
-            std::uint16_t low;
-            std::memcpy(&high, Digits + 2 * (v / 100), 2);
-            std::memcpy(&low, Digits + 2 * (v % 100), 2);
-            // The first digit in the lowest byte, as memory holds text on a little-endian machine.
-            static_assert(std::endian::native == std::endian::little, "digits are stored as a little-endian word");
-            const std::uint32_t four = (std::uint32_t{low} << 16 | high) >> (8 * (4 - length));
-            std::memcpy(at_, &four, 4); // room holds a number's full width
-            at_ += length;
+        // Minutes, flights and positions are nearly all below 10,000: their text is looked up
+        // and stored at once, without a branch on the length, which varies from cell to cell
+        // as the branch predictor cannot foresee.
+        if (value >= 0 && value < ShortNumberCount) {
+            const auto v = static_cast<std::size_t>(value);
+            std::memcpy(at_, &ShortNumbers.text[v], 4); // room holds a number's full width
+            at_ += ShortNumbers.length[v];
             return;
         }
         at_ = std::to_chars(at_, at_ + MaxNumberChars, value).ptr;
@@ -77,10 +87,6 @@ public:
     static constexpr std::size_t MaxNumberChars = 20; // an int64 with its sign
 
 private:
-    static constexpr char Digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-
     char* at_;
 };
 
