@@ -23,7 +23,7 @@ void markMatrix(StringGrid& matrix, const windowlogic::MatrixSheet& sheet, const
     }
 }
 
-ChartData chartOf(const windowlogic::MatrixSheet& sheet, const QString& total)
+windowlogic::RotationData chartOf(const windowlogic::MatrixSheet& sheet, const QString& total)
 {
-    return ChartData{sheet.departures, sheet.crews, total};
+    return windowlogic::RotationData{sheet.departures, sheet.crews, total.toStdString()};
 }

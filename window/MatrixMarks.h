@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RotationChart.h"
+#include "windowlogic/RotationLayout.h"
 #include "StringGrid.h"
 
 #include "planner/Choices.h"
@@ -25,4 +25,4 @@ struct MatrixMarks {
 void markMatrix(StringGrid& matrix, const windowlogic::MatrixSheet& sheet, const MatrixMarks& marks);
 
 // The rotation chart of the sheet's crews with the total line `total`.
-ChartData chartOf(const windowlogic::MatrixSheet& sheet, const QString& total);
+windowlogic::RotationData chartOf(const windowlogic::MatrixSheet& sheet, const QString& total);

@@ -630,7 +630,7 @@ void TForm1::startRun()
     GridTW->clearNotes(); // the run blanks the grids; their notes go with the old results
     GridRez->clearNotes();
     statusLine_->clear();
-    chartData_ = ChartData{};
+    chartData_ = windowlogic::RotationData{};
     results_.reset();
     matrixSheet_.reset();
     freshness_.refused();

@@ -146,7 +146,7 @@ private:
 
     pairing::RunState runState_;
     std::optional<pairing::RunSummary> results_; // of the run whose results are shown
-    ChartData chartData_;
+    windowlogic::RotationData chartData_;
     bool resultsStale_ = false;
     // The planner's rules, part of the typed timetable; whether the results shown are current.
     std::vector<std::string> pinnedPairs_;

@@ -27,7 +27,7 @@ struct PrintedPage {
     QString totalCaption;
     QString total;
     QString smallestTotalNote; // when the total shown is not the smallest
-    ChartData chart;
+    windowlogic::RotationData chart;
 };
 
 // Draws `page` on one page of any paged device (a printer, a PDF file), laid out in points of

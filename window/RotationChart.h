@@ -1,56 +1,28 @@
 #pragma once
 
-#include "planner/FlightLabels.h"
+#include "windowlogic/RotationLayout.h"
 
-#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
-#include <vector>
-
 class QPainter;
 
-// What the rotation chart shows: the crews of the pairing on view (Start's or a variant's), one
-// per row, each flying at the times planner::crewTimes gives, and the total line.
-struct ChartData {
-    planner::Departures departures;
-    std::vector<planner::Crew> crews;
-    QString total;
-};
-
-// The chart as text for a screen reader: one line per crew as the variant's composition says it
-// (planner::crewText), then the total line. O(n).
-QString chartText(const ChartData& data);
-
-// Where one crew's bars stand: the first flight, the wait on the ground, the flight back.
-struct CrewBars {
-    QRectF firstFlight;
-    QRectF wait;
-    QRectF secondFlight;
-};
-
-// The bars of every crew in `plot`, one row each from the top, on a time axis that runs from
-// the hour before the earliest departure to the hour after the last landing. O(n).
-std::vector<CrewBars> layoutChart(const ChartData& data, const QRectF& plot);
-
-// The crew whose bar is at `point` of a chart drawn into `area` with a font of `metrics`, or -1.
-int crewAt(const ChartData& data, const QRectF& area, const QFontMetricsF& metrics, const QPointF& point);
-
-// Draws the chart into `area` of any paint device: widget, image, SVG or printer page.
-void paintChart(QPainter& painter, const QRectF& area, const ChartData& data);
+// Draws the rotation chart (windowlogic/RotationLayout) into `area` of any paint device: widget,
+// image, SVG or printer page.
+void paintChart(QPainter& painter, const QRectF& area, const windowlogic::RotationData& data);
 
 // The rotation chart window: one row per crew on a time axis in hours, bars coloured by the
 // crew's base city, the wait in minutes on each wait bar and the total under the chart. It
-// follows every Start run and saves itself as PNG or SVG.
+// follows every Start run, copies its crews as tab-separated text and saves itself as PNG or SVG.
 class RotationChart : public QWidget {
     Q_OBJECT
 
 public:
     explicit RotationChart(QWidget* parent = nullptr);
 
-    void setData(ChartData data);
-    const ChartData& data() const { return data_; }
+    void setData(windowlogic::RotationData data);
+    const windowlogic::RotationData& data() const { return data_; }
     // Shows the chart as belonging to the timetable before the last change, or not.
     void setStale(bool stale);
     bool isStale() const { return stale_; }
@@ -62,12 +34,13 @@ public:
 
 public slots:
     void saveAs();
+    void copy();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    ChartData data_;
+    windowlogic::RotationData data_;
     bool stale_ = false;
 };

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,15 +124,8 @@ int VariantsTab::chosenNumber() const
 
 void VariantsTab::setTimetableFile(std::function<QString()> timetableFile)
 {
-    // "рейсы.mexico" proposes "рейсы-экипажи.png" beside it; an unsaved timetable "расписание-экипажи.png".
-    for (const auto& [chart, curve] : {std::pair{crews_, "экипажи"}, std::pair{rest_, "стоянка"}})
-        chart->setProposedPath([timetableFile, curve = QString::fromUtf8(curve)] {
-            const QString file = timetableFile();
-            if (file.isEmpty())
-                return QString::fromUtf8("расписание-") + curve + QStringLiteral(".png");
-            const QFileInfo info(file);
-            return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + curve + QStringLiteral(".png"));
-        });
+    crews_->setTimetableFile(timetableFile);
+    rest_->setTimetableFile(timetableFile);
 }
 
 void VariantsTab::setStartTotal(std::optional<std::int64_t> total, std::optional<std::int64_t> smallest)
@@ -210,18 +201,9 @@ void VariantsTab::show(const planner::Departures& departures, const pairing::Typ
 {
     sheet_ = windowlogic::choicesSheet(departures, typed, figures);
     showSheet();
-    const int n = departures.count;
 
-    CurveData crewsCurve{QString::fromUtf8("Ожидание по числу экипажей из Мехико, мин"), QString::fromUtf8("экипажей в Мехико"),
-                         true, {}, n, figures.crews.shown, QStringLiteral("Start")};
-    for (int k = 0; k <= n; ++k)
-        crewsCurve.points.push_back({k, figures.crews.totals[static_cast<std::size_t>(k)]});
-    crews_->setData(crewsCurve);
-    CurveData restCurve{QString::fromUtf8("Ожидание по минимальной стоянке, мин"), QString::fromUtf8("стоянка не короче, мин"),
-                        false, {}, planner::RestSweepHigh, pairing::MinLayover, QString::fromUtf8("в силе")};
-    for (const planner::RestPoint& point : figures.rest)
-        restCurve.points.push_back({point.minLayover, point.total});
-    rest_->setData(restCurve);
+    crews_->setData(windowlogic::crewsPerBaseCurve(figures.crews));
+    rest_->setData(windowlogic::restCurve(figures.rest));
     showChosen();
     compareTotals();
     emit variantChosen();

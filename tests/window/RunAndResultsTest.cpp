@@ -2,6 +2,8 @@
 
 #include "WindowFixture.h"
 
+#include "ChartPainting.h"
+
 namespace {
 
 using namespace windowtest;
@@ -263,8 +265,8 @@ TEST_F(WindowTest, StatusLineExplainsTheRun)
     }
 }
 
-// The chart follows each run: its bars stand at the flights' times, coloured by base city, and
-// it saves as PNG and SVG.
+// The chart follows each run: its bars are painted in the base cities' colours, it saves as PNG
+// and SVG, and Ctrl+C copies its crews.
 TEST_F(WindowTest, RotationChartFollowsTheRuns)
 {
     setTimetable("3", qStrings(expected::ThreeFlights.ma), qStrings(expected::ThreeFlights.am));
@@ -272,21 +274,15 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     ShowRotationChart->trigger();
     RotationChart* chart = form.rotationChart();
     ASSERT_TRUE(chart);
-    const ChartData& data = chart->data();
+    const windowlogic::RotationData& data = chart->data();
     ASSERT_EQ(data.crews.size(), 3u);
-    EXPECT_EQ(data.total, QString::fromUtf8("1800=30 часа(ов)"));
-
-    // Crew 1 leaves Acapulco at 7:30 and flight a leaves Mexico City 300 minutes after it lands
-    // at 13:30, at 18:30; crew 3 flies flight b at 19:00 and returns on flight 3 at 22:00 next day.
-    // The axis runs from 7:00 to 4:00 two days later (22:00 + 6 h), 45 hours over 450 pixels.
-    const QRectF plot(0, 0, 450, 300);
-    const std::vector<CrewBars> bars = layoutChart(data, plot);
-    EXPECT_DOUBLE_EQ(bars[0].firstFlight.left(), 5.0);    // 7:30
-    EXPECT_DOUBLE_EQ(bars[0].wait.left(), 65.0);          // 13:30
-    EXPECT_DOUBLE_EQ(bars[0].secondFlight.left(), 115.0); // 18:30
-    EXPECT_DOUBLE_EQ(bars[2].firstFlight.left(), 120.0);  // 19:00
-    EXPECT_DOUBLE_EQ(bars[2].secondFlight.right(), 450.0);
-    EXPECT_LT(bars[0].firstFlight.bottom(), bars[1].firstFlight.top());
+    EXPECT_EQ(data.total, "1800=30 часа(ов)");
+    QApplication::setActiveWindow(chart);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chart));
+    QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(copied.size(), 1 + 3 + 1);
+    EXPECT_EQ(copied[1], QString::fromUtf8("Аккапулько\tАккапулько 7:30 (a)\tМехико 18:30 (1)\t300"));
 
     // Drawn: both base cities' colours are there (crews 1 and 2 from Acapulco, 3 from Mexico City).
     QImage image(600, 360, QImage::Format_ARGB32);
@@ -325,7 +321,7 @@ TEST_F(WindowTest, RotationChartFollowsTheRuns)
     bool found = false;
     for (int y = 0; y < chart->height() && !found; y += 2)
         for (int x = 0; x < chart->width() && !found; x += 2)
-            if (crewAt(data, chart->rect(), metrics, QPointF(x, y)) == 0) {
+            if (windowlogic::crewAt(deskRect(chart->rect()), measureIn(metrics), data, {double(x), double(y)}) == 0) {
                 QHelpEvent help(QEvent::ToolTip, QPoint(x, y), chart->mapToGlobal(QPoint(x, y)));
                 QApplication::sendEvent(chart, &help);
                 EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Экипаж из Аккапулько: Аккапулько 7:30 (a) → Мехико 18:30 (1)"))) << QToolTip::text().toStdString();

@@ -117,7 +117,7 @@ TEST_F(VariantsTest, VariantsAreShownOnTheMatrixAndTheChartAndEscapeReturns)
     EXPECT_EQ(second[0], start[0]);
     EXPECT_EQ(second[2], start[3]);
     EXPECT_EQ(second[3], start[2]);
-    EXPECT_TRUE(form.rotationChart()->data().total.contains(QString::fromUtf8("вариант 2, на 120 мин больше лучшего")));
+    EXPECT_NE(form.rotationChart()->data().total.find("вариант 2, на 120 мин больше лучшего"), std::string::npos);
     EXPECT_EQ(form.rotationChart()->windowTitle(), QString::fromUtf8("График смен — вариант 2"));
     EXPECT_EQ(LabeledEdit->text().section('=', 0, 0).trimmed().toInt(), 2010) << "Start's total stays";
     // The variant is shown whole beside the list, and named over the matrix.
@@ -335,7 +335,7 @@ TEST_F(VariantsTest, PricesOverTheMatrix)
 // The rules' charts: crews per base marks Start's split; both save like the rotation chart.
 TEST_F(VariantsTest, RuleChartsShowAndSave)
 {
-    const CurveData& crews = variants->crewsChart()->data();
+    const windowlogic::CurveData& crews = variants->crewsChart()->data();
     ASSERT_EQ(crews.points.size(), 6u);
     ASSERT_TRUE(crews.marked);
     EXPECT_TRUE(crews.totalAt(*crews.marked));
@@ -343,10 +343,19 @@ TEST_F(VariantsTest, RuleChartsShowAndSave)
                                 [](const auto& a, const auto& b) { return a.total && (!b.total || *a.total < *b.total); })
                    ->total,
               2010);
-    const CurveData& rest = variants->restChart()->data();
+    const windowlogic::CurveData& rest = variants->restChart()->data();
     EXPECT_EQ(rest.points.front().x, 1);
     EXPECT_EQ(rest.totalAt(240), 2010);
     EXPECT_TRUE(variants->restChart()->accessibleDescription().contains(QString::fromUtf8("мин")));
+    // Ctrl+C on a chart copies its values, headers first.
+    form.planner()->tabs()->setCurrentWidget(form.planner()->tabs()->widget(1));
+    ASSERT_TRUE(variants->crewsChart()->isVisible());
+    variants->crewsChart()->setFocus();
+    QTest::keyClick(variants->crewsChart(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(copied.size(), 1 + 6 + 1);
+    EXPECT_EQ(copied[0], QString::fromUtf8("экипажей в Мехико\tОжидание по числу экипажей из Мехико, мин"));
+    EXPECT_TRUE(copied.contains(QStringLiteral("%1\t2010").arg(*crews.marked)));
 
     const QTemporaryDir folder;
     QString error;
@@ -373,30 +382,6 @@ TEST_F(VariantsTest, RuleChartsShowAndSave)
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromUtf8("work-экипажи.png"))));
     EXPECT_TRUE(statusLine()->text().startsWith(QString::fromUtf8("График сохранён: ")));
     EXPECT_TRUE(statusLine()->text().endsWith(QString::fromUtf8("work-экипажи.png")));
-}
-
-// The charts' titles stay clear of the totals' labels, and both axes carry several round values
-// whose labels do not overlap, at the panel's size and at the chart's smallest.
-TEST_F(VariantsTest, RuleChartsKeepTheirLabelsApart)
-{
-    const auto apart = [](const std::vector<std::pair<QRectF, QString>>& labels) {
-        for (std::size_t i = 1; i < labels.size(); ++i)
-            if (labels[i - 1].first.intersects(labels[i].first))
-                return false;
-        return true;
-    };
-    for (RuleCurve* chart : {variants->crewsChart(), variants->restChart()})
-        for (const QSize size : {chart->size(), chart->minimumSize()}) {
-            const CurveLayout layout = layOutCurve(QRectF(QPointF(0, 0), size), QFontMetricsF(chart->font()), chart->data());
-            SCOPED_TRACE(chart->data().title.toStdString() + " at " + std::to_string(size.width()) + "x" +
-                         std::to_string(size.height()));
-            EXPECT_GE(layout.totalLabels.size(), 2u);
-            EXPECT_GE(layout.valueLabels.size(), 3u);
-            for (const auto& [box, text] : layout.totalLabels)
-                EXPECT_FALSE(box.intersects(layout.title)) << text.toStdString();
-            EXPECT_TRUE(apart(layout.totalLabels));
-            EXPECT_TRUE(apart(layout.valueLabels));
-        }
 }
 
 // Pins and forbids travel with the timetable file, and renamed with their flights when a move
