@@ -206,3 +206,37 @@ TEST(ChoicesSheet, PricesAndCellDescriptions)
     EXPECT_EQ(windowlogic::cellDescription("", PairRule::None, "270", ""), "");
     EXPECT_EQ(windowlogic::priceNote("—"), "Цена пары: — мин");
 }
+
+// A matrix row tells a screen reader of its chosen, pinned and forbidden cells by their columns,
+// and under prices of every cell's wait and price.
+TEST(ChoicesSheet, AMatrixRowIsDescribedByItsMarkedCells)
+{
+    // Two Mexico City flights (rows) by three Acapulco flights (columns); cell [c][r] is pair
+    // am(c+1)-ma(r+1), waiting 100·c + r, chosen on the diagonal.
+    windowlogic::MatrixSheet sheet;
+    sheet.columnHeaders = {"1", "2", "3"};
+    sheet.rowHeaders = {"a", "b"};
+    for (int column = 0; column < 3; ++column) {
+        sheet.cells.emplace_back();
+        for (int row = 0; row < 2; ++row)
+            sheet.cells.back().push_back({{{column, row}, false, 100 * column + row}, column == row, {}});
+    }
+    planner::PairPrices prices;
+    prices.extra[0][1] = 0;
+    prices.extra[1][1] = 120;
+    const std::vector<std::string> pinned{"am1-ma1"}, forbidden{"am3-ma1"};
+    const struct {
+        int row;
+        const planner::PairPrices* prices;
+        std::string said;
+    } cases[] = {
+        {0, nullptr, "1: выбранная пара, закреплённая пара; 3: запрещённая пара"},
+        {1, nullptr, "2: выбранная пара"},
+        {1, &prices, "1: ожидание: 1, цена: 0; 2: выбранная пара, ожидание: 101, цена: +120; 3: ожидание: 201, цена: —"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowlogic::matrixRowDescription(sheet, c.row, "выбранная пара", pinned, forbidden, c.prices), c.said);
+    EXPECT_EQ(windowlogic::matrixRowDescription(sheet, 1, "выбранная пара", {}, {}, nullptr), "2: выбранная пара");
+    sheet.cells[1][1].chosen = false;
+    EXPECT_EQ(windowlogic::matrixRowDescription(sheet, 1, "выбранная пара", {}, {}, nullptr), "");
+}

@@ -229,7 +229,7 @@ TEST(CellText, ACellHoldsAtMostSixtyFourCodePointsAndACutOneIsNoNumber)
     EXPECT_EQ(windowlogic::cutCellsText(0), "");
 }
 
-TEST(CellText, RulesAWindowKeepsWithoutShowingThemAreNamedAndCounted)
+TEST(CellText, RulesOfATimetableAreCountedAndToldAsTheMatrixDrawsThem)
 {
     const struct {
         std::vector<std::string> pinned, forbidden;
@@ -237,15 +237,17 @@ TEST(CellText, RulesAWindowKeepsWithoutShowingThemAreNamedAndCounted)
     } cases[] = {
         {{}, {}, ""},
         {{"am1-ma3"}, {"am2-ma2", "am4-ma1"},
-         "В файле есть правила планировщика (1 закреплённая пара, 2 запрещённые пары): окно их сохраняет, но не показывает"},
+         "В расписании правила планировщика (1 закреплённая пара, 2 запрещённые пары): на матрице закреплённые пары в "
+         "рамке, запрещённые перечёркнуты"},
         {{}, {"a", "b", "c", "d", "e"},
-         "В файле есть правила планировщика (5 запрещённых пар): окно их сохраняет, но не показывает"},
+         "В расписании правила планировщика (5 запрещённых пар): на матрице закреплённые пары в рамке, запрещённые "
+         "перечёркнуты"},
     };
     for (const auto& c : cases) {
         TypedTimetable typed = TypedTimetable::blank();
         typed.pinnedPairs = c.pinned;
         typed.forbiddenPairs = c.forbidden;
-        EXPECT_EQ(windowlogic::keptRulesText(typed), c.said);
+        EXPECT_EQ(windowlogic::timetableRulesText(typed), c.said);
     }
 }
 

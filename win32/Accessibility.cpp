@@ -42,8 +42,8 @@ bool isSelf(const VARIANT& child)
 // The system's object for the control, with the control's own name and description.
 class NamedObject final : public IAccessible {
 public:
-    NamedObject(HWND control, IAccessible* standard, const AccessibleText& text)
-        : control_(control), standard_(standard), text_(text)
+    NamedObject(HWND control, IAccessible* standard, const AccessibleText& text, const ChildDescription& children)
+        : control_(control), standard_(standard), text_(text), children_(children)
     {
     }
 
@@ -87,8 +87,8 @@ public:
         return standard_->Invoke(member, id, locale, flags, parameters, result, exception, argument);
     }
 
-    // IAccessible: the name, the description, the role and a blank value are ours, the rest the
-    // system's.
+    // IAccessible: the name, the description (the children's too, when given), the role and a
+    // blank value are ours, the rest the system's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
         if (!isSelf(child))
@@ -98,7 +98,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
-        if (!isSelf(child) || text_.description.empty())
+        if (!isSelf(child)) {
+            const std::wstring own = child.vt == VT_I4 && children_ ? children_(child.lVal) : std::wstring();
+            return own.empty() ? standard_->get_accDescription(child, description) : answer(own, description);
+        }
+        if (text_.description.empty())
             return standard_->get_accDescription(child, description);
         return answer(text_.description, description);
     }
@@ -175,11 +179,18 @@ private:
     HWND control_;
     IAccessible* standard_; // owned: one reference
     AccessibleText text_;
+    ChildDescription children_;
+};
+
+// What a named control's subclass keeps.
+struct Named {
+    AccessibleText text;
+    ChildDescription children;
 };
 
 LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
-    auto* text = reinterpret_cast<AccessibleText*>(data);
+    auto* kept = reinterpret_cast<Named*>(data);
     switch (message) {
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
@@ -190,7 +201,7 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
             if (standardObject && result &&
                 SUCCEEDED(standardObject(control, OBJID_CLIENT, AccessibleInterface, reinterpret_cast<void**>(&standard))) &&
                 standard) {
-                auto* named = new NamedObject(control, standard, *text);
+                auto* named = new NamedObject(control, standard, kept->text, kept->children);
                 const LRESULT answered = result(AccessibleInterface, wParam, named);
                 named->Release();
                 return answered;
@@ -199,7 +210,7 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(control, &accessibleProc, AccessibilityId);
-        delete text;
+        delete kept;
         break;
     }
     return DefSubclassProc(control, message, wParam, lParam);
@@ -207,9 +218,10 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
-void nameControl(HWND control, AccessibleText text)
+void nameControl(HWND control, AccessibleText text, ChildDescription children)
 {
-    SetWindowSubclass(control, &accessibleProc, AccessibilityId, reinterpret_cast<DWORD_PTR>(new AccessibleText(std::move(text))));
+    SetWindowSubclass(control, &accessibleProc, AccessibilityId,
+                      reinterpret_cast<DWORD_PTR>(new Named{std::move(text), std::move(children)}));
 }
 
 void nameChanged(HWND control)

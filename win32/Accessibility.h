@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace win32 {
@@ -27,9 +28,14 @@ struct AccessibleText {
     long role = 0;
 };
 
-// Gives `control` the name and description of `text` for as long as it lives. Precondition:
-// `control` is a window of this thread, not named before.
-void nameControl(HWND control, AccessibleText text);
+// The description of child `child` (a list view's item index + 1) as the control tells it now;
+// an empty one leaves the system's.
+using ChildDescription = std::function<std::wstring(long child)>;
+
+// Gives `control` the name and description of `text`, and its children theirs by `children`
+// (none: the system's), for as long as it lives. Precondition: `control` is a window of this
+// thread, not named before.
+void nameControl(HWND control, AccessibleText text, ChildDescription children = {});
 
 // Tells screen readers that `control`'s name has changed (its text, for one named by its text).
 void nameChanged(HWND control);

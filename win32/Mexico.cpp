@@ -397,9 +397,9 @@ void TForm1::enterTimetable(const pairing::TypedTimetable& typed)
     forbiddenPairs_ = typed.forbiddenPairs;
 }
 
-void TForm1::sayKeptRules()
+void TForm1::sayRules()
 {
-    const std::string rules = windowlogic::keptRulesText(history_.recorded());
+    const std::string rules = windowlogic::timetableRulesText(history_.recorded());
     if (rules == saidRules_)
         return;
     if (!rules.empty())
@@ -496,7 +496,7 @@ void TForm1::recordedChanged()
     EnableMenuItem(menu_, UndoId, MF_BYCOMMAND | (history_.canUndo() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu_, RedoId, MF_BYCOMMAND | (history_.canRedo() ? MF_ENABLED : MF_GRAYED));
     files_->updateTitle();
-    sayKeptRules();
+    sayRules();
     InvalidateRect(GridTW.handle(), nullptr, FALSE); // the rules drawn on the matrix may have changed
     if (planner_) {
         planner_->followFlights(history_.lastPlaces());

@@ -128,8 +128,8 @@ private:
     // Makes `cell` the one of its row that Tab reaches: a row is one stop of the tab order, and
     // the arrows move inside it.
     void makeTabStop(const win32::TimetableRowGrid& grid, HWND cell);
-    // Says the planner's rules the window keeps without showing them, when they change.
-    void sayKeptRules();
+    // Says the planner's rules of the timetable and how the matrix draws them, when they change.
+    void sayRules();
     // A timetable cell's own notifications (commit, paste, moves), for cell `id`.
     void cellNotified(int id, WORD code);
     // Copies a whole result grid with its headers as tab-separated text.
@@ -191,8 +191,8 @@ private:
     bool resultsStale_ = false;
     std::string countNote_; // the count's last correction, until a run has said it
     bool writing_ = false; // the window's own changes to the cells are not edits then
-    // The planner's rules of the file opened: saved back, taken back by undo, dropped by Default
-    // and Reset, though this window does not show them.
+    // The planner's rules of the timetable: set on the matrix or read from a file, drawn on the
+    // matrix, saved back, taken back by undo, dropped by Default and Reset.
     std::vector<std::string> pinnedPairs_;
     std::vector<std::string> forbiddenPairs_;
     std::string saidRules_;       // the rules' text the status bar was last given

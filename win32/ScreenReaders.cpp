@@ -1,10 +1,12 @@
 // What screen readers read of the window: every control that takes the focus by a name of its
-// own, the timetable cells by their timetable and flight, blank cells as empty, the count with
-// the range it takes, the status bar by what it says, and Start and the status bar by their roles.
+// own, the timetable cells by their timetable and flight, blank cells as empty, the matrix's
+// rows by their chosen, pinned and forbidden cells, the count with the range it takes, the
+// status bar by what it says, and Start and the status bar by their roles.
 
 #include "Accessibility.h"
 #include "Mexico.h"
 
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/WindowTexts.h"
 
@@ -17,7 +19,14 @@ void TForm1::nameForScreenReaders()
             win32::nameControl(grid->cells[static_cast<std::size_t>(col)],
                                {win32::wide(windowlogic::timetableCellName(mexicoAcapulco, col)), {}, false, true});
     win32::nameControl(EditKol, {win32::wide(win32::controlText(Label1)), win32::wide(windowlogic::CountRangeText), false, false});
-    win32::nameControl(GridTW.handle(), {win32::wide(windowlogic::MatrixName), {}, false, false});
+    // A matrix row (a list item) tells of its chosen, pinned and forbidden cells.
+    win32::nameControl(GridTW.handle(), {win32::wide(windowlogic::MatrixName), {}, false, false}, [this](long child) {
+                           const int row = static_cast<int>(child) - 1;
+                           if (!matrixSheet_ || row < 0 || row >= static_cast<int>(matrixSheet_->rowHeaders.size()))
+                               return std::wstring();
+                           return win32::wide(windowlogic::matrixRowDescription(*matrixSheet_, row, windowlogic::chosenPairName(0),
+                                                                                pinnedPairs_, forbiddenPairs_, nullptr));
+                       });
     win32::nameControl(GridRez.handle(), {win32::wide(windowlogic::PairsName), {}, false, false});
     win32::nameControl(LabeledEdit, {win32::wide(win32::controlText(LabeledEditLabel)), {}, false, false});
     // Screen readers look for the status bar by its role, and read a button as one by its role.

@@ -62,7 +62,7 @@ std::string cutCellsText(int cells)
            counted(cells, "ячейка", "ячейки", "ячеек");
 }
 
-std::string keptRulesText(const pairing::TypedTimetable& typed)
+std::string timetableRulesText(const pairing::TypedTimetable& typed)
 {
     const int pinned = static_cast<int>(typed.pinnedPairs.size());
     const int forbidden = static_cast<int>(typed.forbiddenPairs.size());
@@ -73,7 +73,7 @@ std::string keptRulesText(const pairing::TypedTimetable& typed)
         rules = counted(pinned, "закреплённая пара", "закреплённые пары", "закреплённых пар");
     if (forbidden > 0)
         rules += (rules.empty() ? "" : ", ") + counted(forbidden, "запрещённая пара", "запрещённые пары", "запрещённых пар");
-    return "В файле есть правила планировщика (" + rules + "): окно их сохраняет, но не показывает";
+    return "В расписании правила планировщика (" + rules + "): на матрице закреплённые пары в рамке, запрещённые перечёркнуты";
 }
 
 } // namespace windowlogic

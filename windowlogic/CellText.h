@@ -34,9 +34,9 @@ int cutCells(pairing::TypedTimetable& typed);
 // empty for none.
 std::string cutCellsText(int cells);
 
-// The planner's rules a window keeps without showing them, for its status bar: "В файле есть
-// правила планировщика (1 закреплённая пара, 2 запрещённые пары): окно их сохраняет, но не
-// показывает"; empty when there are none.
-std::string keptRulesText(const pairing::TypedTimetable& typed);
+// The planner's rules of a timetable and how the matrix draws them, for the status bar: "В
+// расписании правила планировщика (1 закреплённая пара, 2 запрещённые пары): на матрице
+// закреплённые пары в рамке, запрещённые перечёркнуты"; empty when there are none. O(1).
+std::string timetableRulesText(const pairing::TypedTimetable& typed);
 
 } // namespace windowlogic

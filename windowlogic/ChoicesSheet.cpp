@@ -1,7 +1,5 @@
 #include "ChoicesSheet.h"
 
-#include "MatrixSheet.h"
-
 #include <algorithm>
 #include <cassert>
 #include <tuple>
@@ -59,6 +57,22 @@ std::string cellDescription(const std::string& chosen, PairRule rule, const std:
     std::string description;
     for (const std::string& part : parts)
         description += (description.empty() ? "" : ", ") + part;
+    return description;
+}
+
+std::string matrixRowDescription(const MatrixSheet& sheet, int row, const std::string& chosen,
+                                 const std::vector<std::string>& pinned, const std::vector<std::string>& forbidden,
+                                 const planner::PairPrices* prices)
+{
+    assert(row >= 0 && (sheet.cells.empty() || row < static_cast<int>(sheet.cells.front().size())));
+    std::string description;
+    for (std::size_t column = 0; column < sheet.cells.size(); ++column) {
+        const MatrixSheet::Cell& cell = sheet.cells[column][static_cast<std::size_t>(row)];
+        const std::string said = cellDescription(cell.chosen ? chosen : std::string(), ruleOf(pinned, forbidden, cell.crew.pair),
+                                                 std::to_string(cell.crew.wait), prices ? priceText(*prices, cell.crew.pair) : "");
+        if (!said.empty())
+            description += (description.empty() ? "" : "; ") + sheet.columnHeaders[column] + ": " + said;
+    }
     return description;
 }
 

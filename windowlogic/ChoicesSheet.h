@@ -5,6 +5,8 @@
 // the rules and their conflict, every pair's price over the matrix, and what a pin or a forbid
 // set from the matrix does. Texts are UTF-8; the windows only put them into their controls.
 
+#include "MatrixSheet.h"
+
 #include "planner/Choices.h"
 #include "planner/FlightLabels.h"
 
@@ -54,6 +56,14 @@ std::string chosenPairName(int variantNumber);
 // `chosen` names the chosen mark (chosenPairName), empty for a cell not chosen; `price` empty
 // for no price shown. O(length).
 std::string cellDescription(const std::string& chosen, PairRule rule, const std::string& wait, const std::string& price);
+// A row of `sheet`'s grid as a screen reader is told of it beyond its waits: each cell with a
+// mark, a rule or a price, by its column's header and cellDescription, in column order:
+// "1: выбранная пара, закреплённая пара; 3: запрещённая пара"; empty when no cell has any.
+// `chosen` names the chosen cells (chosenPairName); `prices` null while no price is shown.
+// Precondition: 0 <= row < the grid's rows (asserted). O(n · rules).
+std::string matrixRowDescription(const MatrixSheet& sheet, int row, const std::string& chosen,
+                                 const std::vector<std::string>& pinned, const std::vector<std::string>& forbidden,
+                                 const planner::PairPrices* prices);
 // The tooltip's line under a price: "Цена пары: +120 мин". O(1).
 std::string priceNote(const std::string& price);
 

@@ -4,6 +4,8 @@
 //  - every control that takes the focus has a name, the timetable cells their timetable and
 //    flight, the result lists and the status bar theirs, and a blank cell reads as empty; the
 //    count has its range as its description, and Start and the status bar their roles;
+//  - after Start on a file with a pinned and a forbidden pair, the matrix's rows tell of their
+//    chosen cells, one a row, and of the pinned and the forbidden cell by their columns;
 //  - a count of 1 is run as 2 and the status bar (by its name, with a name-change event) says so;
 //  - a refused cell's message box names the cell and the reason, as the status bar does;
 //  - the question before unsaved changes are lost offers our own three buttons.
@@ -12,12 +14,15 @@
 
 #include "WindowProbe.h"
 
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/WindowTexts.h"
 
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +38,7 @@ constexpr GUID AccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0
 // What IAccessible says of a window's client object: its name, value, description, or role (as
 // its number); "<no object>" when the window gives none.
 enum class Property { Name, Value, Description, Role };
-std::wstring accessible(HWND window, Property property)
+std::wstring accessible(HWND window, Property property, long child = CHILDID_SELF)
 {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), AccessibleInterface,
@@ -43,7 +48,7 @@ std::wstring accessible(HWND window, Property property)
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+    self.lVal = child;
     std::wstring result;
     if (property == Property::Role) {
         VARIANT role;
@@ -130,6 +135,57 @@ void walkNames(const Window& form)
         const std::wstring read = accessible(row.control, row.property);
         check(read == row.expected, std::string(row.what) + " is «" + narrow(row.expected) + "» (reads «" + narrow(read) + "»)");
     }
+}
+
+// The number of times `part` occurs in `text`.
+int occurrences(const std::wstring& text, const std::wstring& part)
+{
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+// A file of the default timetable with am1-ma3 pinned and am2-ma2 forbidden, Start run on it:
+// the matrix's rows (list items, children 1..5) tell of Start's chosen cells, one a row, and of
+// the rules' cells under their Acapulco flights' columns.
+void matrixRows(const std::wstring& program)
+{
+    wchar_t folder[MAX_PATH]{};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring file = std::wstring(folder) + L"walk-rules.csv";
+    std::ofstream(file.c_str(), std::ios::binary) << "Количество рейсов,5\r\nМехико-Аккапулько,6,7.5,11.5,19,24.5\r\n"
+                                             "Аккапулько-Мехико,5.5,9,15,18.5,24\r\nЗакреплённые пары,am1-ma3\r\n"
+                                             "Запрещённые пары,am2-ma2\r\n";
+    const Window window(program, file);
+    HWND matrix = nullptr;
+    for (HWND child : children(window.handle()))
+        if (className(child) == L"SysListView32" && accessible(child, Property::Name) == wide(windowlogic::MatrixName))
+            matrix = child;
+    check(matrix != nullptr, "the matrix is found by its name");
+    if (!matrix)
+        return;
+    window.start();
+    std::vector<std::wstring> rows(5);
+    waitUntil(
+        [&] {
+            for (long row = 0; row < 5; ++row)
+                rows[static_cast<std::size_t>(row)] = accessible(matrix, Property::Description, row + 1);
+            return std::all_of(rows.begin(), rows.end(), [](const std::wstring& row) { return !row.empty(); });
+        },
+        20);
+    std::wstring all;
+    for (const std::wstring& row : rows) {
+        check(occurrences(row, wide(windowlogic::chosenPairName(0))) == 1, "a matrix row tells of one chosen cell: «" + narrow(row) + "»");
+        all += row + L"; ";
+    }
+    check(occurrences(all, L"1: " + wide(windowlogic::chosenPairName(0)) + L", " + wide(windowlogic::PinnedPairName)) +
+                  occurrences(all, L"1: " + wide(windowlogic::PinnedPairName)) ==
+              1,
+          "one row tells of the pinned cell under Acapulco flight 1: «" + narrow(all) + "»");
+    check(occurrences(all, wide(windowlogic::ForbiddenPairName)) == 1 && occurrences(all, wide(windowlogic::PinnedPairName)) == 1,
+          "the rows tell of one pinned and one forbidden cell");
+    DeleteFileW(file.c_str());
 }
 
 // The status bar's name changes a screen reader was told of (out of context, as one listens).
@@ -228,6 +284,7 @@ int wmain(int argc, wchar_t** argv)
             unsavedQuestion(window);
         }
     }
+    matrixRows(argv[1]);
     CoUninitialize();
     return finish("screen readers");
 }

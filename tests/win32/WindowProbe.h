@@ -132,9 +132,10 @@ inline HWND topLevel(const wchar_t* kind, HWND owner, DWORD process)
 // The window started from `program`, until the probe ends.
 class Window {
 public:
-    explicit Window(const std::wstring& program)
+    // `file`, when named, is opened as the window starts.
+    explicit Window(const std::wstring& program, const std::wstring& file = {})
     {
-        std::wstring command = L"\"" + program + L"\"";
+        std::wstring command = L"\"" + program + L"\"" + (file.empty() ? L"" : L" \"" + file + L"\"");
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
