@@ -124,7 +124,11 @@ EOF
 key alt+a
 sleep 1
 key F7 F7 # closed and opened again: the focus back on the table
-python3 - "$(copied_table 5)" "$improved" <<'EOF'
+# The table is worked out again in the background after Apply: under load the copy may still be
+# the timetable before it for a while, so it is read until it shows the new one or 30 s pass.
+for attempt in $(seq 30); do
+  applied=$(copied_table 5)
+  apply_check=$(python3 - "$applied" "$improved" 2>&1 <<'EOF'
 import json, sys
 lines = [line.split("\t") for line in sys.argv[1].strip().split("\n")][1:]
 cli = json.loads(sys.argv[2])
@@ -138,5 +142,9 @@ wanted = tuple(sorted(round(float(h) * 60) % 1440 for h in cli[key]) for key in 
 wanted = tuple(sorted(m for m in w) for w in wanted)
 if shown != wanted:
     sys.exit(f"Apply wrote {shown}, the command line's improved timetable is {wanted}")
-print("Improve and Apply give the totals and the timetable of mexico-cli --improve")
 EOF
+  ) && break
+  [ "$attempt" -lt 30 ] || { echo "$apply_check" >&2; exit 1; }
+  sleep 1
+done
+echo "Improve and Apply give the totals and the timetable of mexico-cli --improve"
