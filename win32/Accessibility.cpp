@@ -11,6 +11,8 @@ namespace win32 {
 namespace {
 
 constexpr UINT_PTR AccessibilityId = 2;
+// What the control keeps (Named), found again by renameControl.
+constexpr const wchar_t* TextProperty = L"MexicoAccessibleText";
 
 std::wstring windowText(HWND control)
 {
@@ -210,6 +212,7 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(control, &accessibleProc, AccessibilityId);
+        RemovePropW(control, TextProperty);
         delete kept;
         break;
     }
@@ -220,8 +223,19 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
 
 void nameControl(HWND control, AccessibleText text, ChildDescription children)
 {
-    SetWindowSubclass(control, &accessibleProc, AccessibilityId,
-                      reinterpret_cast<DWORD_PTR>(new Named{std::move(text), std::move(children)}));
+    auto* kept = new Named{std::move(text), std::move(children)};
+    SetPropW(control, TextProperty, kept);
+    SetWindowSubclass(control, &accessibleProc, AccessibilityId, reinterpret_cast<DWORD_PTR>(kept));
+}
+
+void renameControl(HWND control, AccessibleText text)
+{
+    auto* kept = static_cast<Named*>(GetPropW(control, TextProperty));
+    if (!kept)
+        return;
+    kept->text = std::move(text);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void nameChanged(HWND control)

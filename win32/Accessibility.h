@@ -37,6 +37,10 @@ using ChildDescription = std::function<std::wstring(long child)>;
 // thread, not named before.
 void nameControl(HWND control, AccessibleText text, ChildDescription children = {});
 
+// Gives `control`, named before by nameControl, the name and description of `text` from now on,
+// and tells screen readers both changed.
+void renameControl(HWND control, AccessibleText text);
+
 // Tells screen readers that `control`'s name has changed (its text, for one named by its text).
 void nameChanged(HWND control);
 

@@ -69,8 +69,11 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
         // The planner's own keys on its table (Enter, the arrows, Ctrl+C) and Escape in a search.
         if (planner_ && planner_->preTranslate(message))
             continue;
-        // The menu's shortcut keys, wherever the focus is in the window.
-        if (TranslateAcceleratorW(window_, accelerators_, &message))
+        // Ctrl+S on a chart saves the chart.
+        if (win32::ChartView::takeKey(message))
+            continue;
+        // The menu's shortcut keys, wherever the focus is in the window (not in the chart's).
+        if ((message.hwnd == window_ || IsChild(window_, message.hwnd)) && TranslateAcceleratorW(window_, accelerators_, &message))
             continue;
         // Enter on the focused Start button runs it, as Space does.
         if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == BtnStart) {
@@ -127,6 +130,7 @@ HWND TForm1::create(HINSTANCE instance, int show, const std::wstring& file)
     AppendMenuW(editMenu, MF_STRING, CopyId, L"&Copy\tCtrl+C"); // the key is each control's own
     HMENU viewMenu = CreatePopupMenu();
     AppendMenuW(viewMenu, MF_STRING, PlannerId, L"&Planner\tF7"); // the Linux window's key
+    AppendMenuW(viewMenu, MF_STRING, RotationChartId, L"&Rotation chart");
     HMENU MainMenu1 = CreateMenu();
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), L"&File");
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu), L"&Edit");
@@ -516,6 +520,7 @@ void TForm1::setResultsStale(bool stale)
     resultsStale_ = stale;
     for (HWND result : {GridTW.handle(), GridRez.handle(), LabeledEdit})
         InvalidateRect(result, nullptr, TRUE);
+    updateRotationChart();
 }
 
 void TForm1::pasteInto(win32::TimetableRowGrid& grid, int col)
@@ -617,6 +622,24 @@ void TForm1::say(const std::string& text)
     win32::nameChanged(statusBar_); // the bar is named by what it says
 }
 
+void TForm1::openRotationChart()
+{
+    if (!rotation_) {
+        rotation_ = std::make_unique<win32::RotationChartWindow>(window_, dpi_, font_);
+        updateRotationChart();
+    }
+    rotation_->show();
+}
+
+void TForm1::updateRotationChart()
+{
+    if (!rotation_)
+        return;
+    rotation_->setData(matrixSheet_ ? windowlogic::RotationData{matrixSheet_->departures, matrixSheet_->crews, win32::controlText(LabeledEdit)}
+                                    : windowlogic::RotationData{},
+                       resultsStale_);
+}
+
 void TForm1::BtnStartClick()
 {
     say({});
@@ -641,6 +664,7 @@ void TForm1::BtnStartClick()
     if (const auto* summary = std::get_if<pairing::RunSummary>(&outcome)) {
         results_ = *summary;
         matrixSheet_ = windowlogic::startSheet(*summary, runState_);
+        updateRotationChart();
         matrixColumn_ = std::min(matrixColumn_, runState_.FlightCount - 1);
         freshness_.ran(history_.recorded());
         setResultsStale(false);
@@ -651,6 +675,7 @@ void TForm1::BtnStartClick()
         return;
     }
     freshness_.refused();
+    updateRotationChart();
     if (const auto* invalidCount = std::get_if<pairing::InvalidCount>(&outcome)) {
         showErrorReport(window_, invalidCount->message());
     } else if (const auto* invalid = std::get_if<pairing::InvalidTimetable>(&outcome)) {
@@ -759,6 +784,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case PlannerId:
             togglePlanner();
+            return 0;
+        case RotationChartId:
+            openRotationChart();
             return 0;
         case LoadId:
             LoadClick();

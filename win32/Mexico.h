@@ -9,6 +9,7 @@
 
 #include "CellTips.h"
 #include "PlannerPane.h"
+#include "RotationChartWindow.h"
 #include "TimetableFiles.h"
 #include "Win32Cells.h"
 
@@ -19,6 +20,7 @@
 #include "windowlogic/ResultsFreshness.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,6 +49,7 @@ public:
         PinPairId,
         ForbidPairId,
         PlannerId,
+        RotationChartId,
         // The timetable cells: GridMA's from FirstCellId, GridAM's after them.
         FirstCellId = 1000,
     };
@@ -116,6 +119,10 @@ private:
     // Opens the planner beside the results, the window grown for it as far as the screen
     // allows, or closes it.
     void togglePlanner();
+    // View → Rotation chart: the chart's window, made when first opened, shown in front.
+    void openRotationChart();
+    // Gives the chart's window, when made, the crews and total of the results shown.
+    void updateRotationChart();
     bool plannerOpen() const { return planner_ && planner_->isOpen(); }
     void undoClick();
     void redoClick();
@@ -201,5 +208,6 @@ private:
     HACCEL accelerators_ = nullptr;
     std::optional<win32::TimetableFiles> files_;
     std::optional<win32::PlannerPane> planner_; // made when first opened
+    std::unique_ptr<win32::RotationChartWindow> rotation_; // made when first opened
     bool plannerBelow_ = false;                  // the planner sits below the results, not beside them
 };

@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "LocalPath.h"
+#include "windowlogic/ChartPicture.h"
 #include "timetablefile/LocalFiles.h"
 
 #include <QBuffer>
@@ -53,7 +54,7 @@ QString askAndSavePicture(QWidget* parent, const QString& title, const QString& 
                           const std::function<bool(const QString&, QString&)>& save)
 {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить график"), proposedPath,
+    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(windowlogic::SaveChartTitle), proposedPath,
                                                 QString::fromUtf8("Изображение PNG (*.png);;Рисунок SVG (*.svg)"), &filter);
     if (path.isEmpty())
         return {};
@@ -61,7 +62,7 @@ QString askAndSavePicture(QWidget* parent, const QString& title, const QString& 
         path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
     QString error;
     if (!save(path, error)) {
-        QMessageBox::warning(parent, title, QString::fromUtf8("Не удалось сохранить «%1»: %2").arg(path, error));
+        QMessageBox::warning(parent, title, QString::fromStdString(windowlogic::pictureNotSaved(path.toStdString(), error.toStdString())));
         return {};
     }
     return path;

@@ -26,7 +26,7 @@ RotationChart::RotationChart(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* save = new QAction(QString::fromUtf8("Сохранить как…"), this);
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &RotationChart::saveAs);
-    auto* copy = new QAction(QString::fromUtf8("Копировать значения"), this);
+    auto* copy = new QAction(QString::fromUtf8(windowlogic::CopyValuesCaption), this);
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, &RotationChart::copy);
     auto* close = new QAction(QString::fromUtf8("Закрыть"), this);
@@ -52,7 +52,7 @@ void RotationChart::setData(windowlogic::RotationData data)
 void RotationChart::setStale(bool stale)
 {
     stale_ = stale;
-    setWindowTitle(stale ? QString::fromUtf8("График смен — прежнее расписание") : QString::fromUtf8(windowlogic::RotationTitle));
+    setWindowTitle(stale ? QString::fromUtf8(windowlogic::StaleRotationTitle) : QString::fromUtf8(windowlogic::RotationTitle));
     update();
 }
 

@@ -29,7 +29,7 @@ RuleCurve::RuleCurve(QWidget* parent) : QWidget(parent)
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WidgetShortcut);
     connect(save, &QAction::triggered, this, &RuleCurve::saveAs);
-    auto* copy = new QAction(QString::fromUtf8("Копировать значения"), this);
+    auto* copy = new QAction(QString::fromUtf8(windowlogic::CopyValuesCaption), this);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &RuleCurve::copy);

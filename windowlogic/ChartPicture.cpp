@@ -92,3 +92,12 @@ std::string pictureFileName(std::string_view timetableStem, std::string_view wor
 }
 
 } // namespace windowlogic
+
+namespace windowlogic {
+
+std::string pictureNotSaved(std::string_view path, std::string_view why)
+{
+    return "Не удалось сохранить «" + std::string(path) + "»: " + std::string(why);
+}
+
+} // namespace windowlogic

@@ -153,3 +153,16 @@ namespace windowlogic {
 std::string pictureFileName(std::string_view timetableStem, std::string_view word);
 
 } // namespace windowlogic
+
+namespace windowlogic {
+
+// What the charts' commands are called, and the Save dialog's title.
+inline constexpr const char* CopyValuesCaption = "Копировать значения";
+inline constexpr const char* SavePngCaption = "Сохранить как PNG…";
+inline constexpr const char* SaveChartTitle = "Сохранить график";
+inline constexpr const char* PngFilesName = "Изображение PNG";
+
+// Why a picture was not saved: "Не удалось сохранить «path»: why". O(length).
+std::string pictureNotSaved(std::string_view path, std::string_view why);
+
+} // namespace windowlogic

@@ -23,8 +23,11 @@ struct RotationData {
 
 // Said in place of the chart before any results.
 inline constexpr const char* NoRotationText = "Нет результатов: нажмите Start в главном окне";
-// The chart window's title, and its title while a variant is on view or the timetable changed.
+// The chart window's title, and its title while the timetable has changed since its run.
 inline constexpr const char* RotationTitle = "График смен";
+inline constexpr const char* StaleRotationTitle = "График смен — прежнее расписание";
+// The keys of the Windows chart window, in its tooltip off the bars and its description.
+inline constexpr const char* RotationKeysText = "Ctrl+S — сохранить как PNG; Ctrl+C — копировать значения; Escape — закрыть";
 
 // The chart as text for a screen reader: one line per crew as the variant's composition says it
 // (planner::crewText), then the total line, joined by "\n". O(n).
