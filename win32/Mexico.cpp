@@ -310,6 +310,8 @@ void TForm1::layOut()
     for (int col = 0; col < GridRez.colCount(); ++col)
         SendMessageW(GridRez.handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), scaled(PairsColumnWidth));
     SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (rotation_) // the chart's window paints in the window's font, made again here
+        SendMessageW(rotation_->chart().handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     fitToClient();
     scaleResultTips();
     InvalidateRect(window_, nullptr, TRUE);

@@ -8,6 +8,14 @@ namespace {
 constexpr const wchar_t* RotationClass = L"MexicoRotationChart";
 constexpr int ChartId = 1;
 
+// Hides the chart's window and gives the main window the keys back.
+void hide(HWND window)
+{
+    ShowWindow(window, SW_HIDE);
+    if (HWND owner = GetWindow(window, GW_OWNER))
+        SetForegroundWindow(owner);
+}
+
 } // namespace
 
 RotationChartWindow::RotationChartWindow(HWND owner, UINT dpi, HFONT font)
@@ -74,10 +82,10 @@ LRESULT CALLBACK RotationChartWindow::windowProc(HWND window, UINT message, WPAR
             return 0;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDCANCEL)
-                ShowWindow(window, SW_HIDE);
+                hide(window);
             return 0;
         case WM_CLOSE:
-            ShowWindow(window, SW_HIDE);
+            hide(window);
             return 0;
         }
     }

@@ -3,7 +3,8 @@
 #  - after Start, View → Rotation chart (Alt+V, R) opens it;
 #  - Ctrl+C on it copies its crews, each crew's base and wait those of --json's crews;
 #  - Ctrl+S asks where to save under the proposed name, and the PNG written is as many pixels
-#    wide and high as the chart.
+#    wide and high as the chart;
+#  - Escape closes it, and after an edit it opens again greyed, titled for an earlier timetable.
 # Usage (under xvfb-run): charts.sh mexico.exe mexico-cli.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -89,3 +90,14 @@ if (width, height) != (right - left, bottom - top):
     sys.exit(f"the PNG is {width}x{height}, the chart {right - left}x{bottom - top}")
 print(f"the chart saved as a {width}x{height} PNG")
 PY
+
+# Escape closes it and the keys are the main window's again: a timetable cell typed over (the
+# focus on Start, one Shift+Tab away) leaves the results of an earlier timetable, and the chart,
+# opened again, is greyed and so titled.
+key Escape
+sleep 1
+key shift+Tab 9 Tab
+sleep 1
+key alt+v r
+waitFor 'График смен — прежнее расписание' >/dev/null
+echo "the chart of an earlier timetable says so"
