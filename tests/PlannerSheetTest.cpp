@@ -147,6 +147,26 @@ TEST(PlannerSheet, StableRangeAndDayCurveArriveWithTheCurves)
     EXPECT_EQ(sheet.cell(2, PlannerSheet::CurveColumn).said, "за сутки: нет пар без невозможных смен");
 }
 
+TEST(PlannerSheet, ACellReadAsItsRowsItemNamesItsFlightOnce)
+{
+    PlannerSheet sheet;
+    showFigures(sheet, Three);
+    const int plus5 = sheet.shiftColumn(5);
+    const struct {
+        int column;
+        std::string spoken;
+    } before[] = {{PlannerSheet::LockColumn, "закрепить рейс Мехико 7:00 (2)"},
+                  {PlannerSheet::StableColumn, "Мехико 7:00 (2), устойчивость за сутки ещё считается"},
+                  {PlannerSheet::CurveColumn, "Мехико 7:00 (2), Сутки, ±12 ч"},
+                  {plus5, sheet.cell(1, plus5).said}};
+    for (const auto& c : before)
+        EXPECT_EQ(sheet.spokenCell(1, c.column), c.spoken) << c.column;
+    EXPECT_EQ(sheet.spokenCell(1, plus5).find("Мехико 7:00 (2), сдвиг +5 мин: ожидание "), 0u);
+    sheet.showCurves(planner::wholeDay(*sheet.departures()));
+    EXPECT_EQ(sheet.spokenCell(1, PlannerSheet::StableColumn), "Мехико 7:00 (2), " + sheet.cell(1, PlannerSheet::StableColumn).said);
+    EXPECT_EQ(sheet.spokenCell(1, PlannerSheet::CurveColumn), "Мехико 7:00 (2), " + sheet.cell(1, PlannerSheet::CurveColumn).said);
+}
+
 TEST(PlannerSheet, ACurveThumbnailBreaksWhereNoPairingRemains)
 {
     planner::DayCurve curve;

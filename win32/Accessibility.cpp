@@ -41,11 +41,19 @@ bool isSelf(const VARIANT& child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
+// Asks a control on its own thread how a child reads: a reader's calls may come on another
+// thread, and the texts belong to what the control's thread shows.
+const UINT ChildTextMessage = RegisterWindowMessageW(L"MexicoAccessibleChildText");
+struct ChildTextQuestion {
+    long child = 0;
+    ChildText answer;
+};
+
 // The system's object for the control, with the control's own name and description.
 class NamedObject final : public IAccessible {
 public:
-    NamedObject(HWND control, IAccessible* standard, const AccessibleText& text, const ChildDescription& children)
-        : control_(control), standard_(standard), text_(text), children_(children)
+    NamedObject(HWND control, IAccessible* standard, const AccessibleText& text, bool ownChildren)
+        : control_(control), standard_(standard), text_(text), ownChildren_(ownChildren)
     {
     }
 
@@ -93,15 +101,17 @@ public:
     // blank value are ours, the rest the system's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (!isSelf(child))
-            return standard_->get_accName(child, name);
+        if (!isSelf(child)) {
+            const std::wstring own = childText(child).name;
+            return own.empty() ? standard_->get_accName(child, name) : answer(own, name);
+        }
         const std::wstring own = text_.nameIsOwnText ? windowText(control_) : std::wstring();
         return answer(own.empty() ? text_.name : own, name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
         if (!isSelf(child)) {
-            const std::wstring own = child.vt == VT_I4 && children_ ? children_(child.lVal) : std::wstring();
+            const std::wstring own = childText(child).description;
             return own.empty() ? standard_->get_accDescription(child, description) : answer(own, description);
         }
         if (text_.description.empty())
@@ -177,22 +187,36 @@ public:
 private:
     ~NamedObject() = default;
 
+    ChildText childText(const VARIANT& child) const
+    {
+        if (!ownChildren_ || child.vt != VT_I4 || child.lVal <= 0)
+            return {};
+        ChildTextQuestion question{child.lVal, {}};
+        SendMessageW(control_, ChildTextMessage, 0, reinterpret_cast<LPARAM>(&question));
+        return question.answer;
+    }
+
     LONG references_ = 1;
     HWND control_;
     IAccessible* standard_; // owned: one reference
     AccessibleText text_;
-    ChildDescription children_;
+    bool ownChildren_; // the control tells how its children read
 };
 
 // What a named control's subclass keeps.
 struct Named {
     AccessibleText text;
-    ChildDescription children;
+    ChildTexts children;
 };
 
 LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
     auto* kept = reinterpret_cast<Named*>(data);
+    if (message == ChildTextMessage && kept->children) {
+        auto* question = reinterpret_cast<ChildTextQuestion*>(lParam);
+        question->answer = kept->children(question->child);
+        return 0;
+    }
     switch (message) {
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
@@ -203,7 +227,7 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
             if (standardObject && result &&
                 SUCCEEDED(standardObject(control, OBJID_CLIENT, AccessibleInterface, reinterpret_cast<void**>(&standard))) &&
                 standard) {
-                auto* named = new NamedObject(control, standard, kept->text, kept->children);
+                auto* named = new NamedObject(control, standard, kept->text, static_cast<bool>(kept->children));
                 const LRESULT answered = result(AccessibleInterface, wParam, named);
                 named->Release();
                 return answered;
@@ -221,7 +245,7 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
-void nameControl(HWND control, AccessibleText text, ChildDescription children)
+void nameControl(HWND control, AccessibleText text, ChildTexts children)
 {
     auto* kept = new Named{std::move(text), std::move(children)};
     SetPropW(control, TextProperty, kept);
@@ -238,9 +262,9 @@ void renameControl(HWND control, AccessibleText text)
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void nameChanged(HWND control)
+void nameChanged(HWND control, long child)
 {
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, child);
 }
 
 } // namespace win32

@@ -28,20 +28,26 @@ struct AccessibleText {
     long role = 0;
 };
 
-// The description of child `child` (a list view's item index + 1) as the control tells it now;
-// an empty one leaves the system's.
-using ChildDescription = std::function<std::wstring(long child)>;
+// How child `child` (a list view's item index + 1) is read as the control tells it now: an empty
+// name or description leaves the system's.
+struct ChildText {
+    std::wstring name;
+    std::wstring description;
+};
+// Asked on the control's own thread, whichever thread a reader's call comes on.
+using ChildTexts = std::function<ChildText(long child)>;
 
 // Gives `control` the name and description of `text`, and its children theirs by `children`
 // (none: the system's), for as long as it lives. Precondition: `control` is a window of this
 // thread, not named before.
-void nameControl(HWND control, AccessibleText text, ChildDescription children = {});
+void nameControl(HWND control, AccessibleText text, ChildTexts children = {});
 
 // Gives `control`, named before by nameControl, the name and description of `text` from now on,
 // and tells screen readers both changed.
 void renameControl(HWND control, AccessibleText text);
 
-// Tells screen readers that `control`'s name has changed (its text, for one named by its text).
-void nameChanged(HWND control);
+// Tells screen readers that `control`'s name (or that of its child `child`) has changed: its
+// text, for one named by its text.
+void nameChanged(HWND control, long child = CHILDID_SELF);
 
 } // namespace win32

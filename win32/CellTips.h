@@ -10,6 +10,9 @@
 
 namespace win32 {
 
+// The tooltips' wrapping width at 96 DPI, the Linux window's.
+inline constexpr int CellTipWidth = 400;
+
 class CellTips {
 public:
     // The note of the list's item `item`, subitem `subItem` (UTF-8); empty: no tooltip there.

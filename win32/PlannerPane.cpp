@@ -132,7 +132,22 @@ HWND PlannerPane::makeShiftsPage(HWND parent, const RECT& area)
     applyButton_ = child(shifts_, L"BUTTON", L"&Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, ApplyId);
     ShowWindow(moves_, SW_HIDE);
 
-    nameControl(list_, {wide(windowlogic::WhatIfTableName), {}, false, false});
+    // A reader hears a row as the current cell of it: the flight, the shift and what it makes.
+    nameControl(list_, {wide(windowlogic::WhatIfTableName), {}, false, false}, [this](long child) {
+        const int row = static_cast<int>(child) - 1;
+        if (!sheet_.hasTable() || row >= sheet_.rowCount() || currentColumn_ >= sheet_.columnCount())
+            return ChildText{};
+        const int column = sheetColumn(currentColumn_);
+        return ChildText{wide(sheet_.spokenCell(row, column)), wide(sheet_.cell(row, column).description)};
+    });
+    tips_.attach(
+        list_,
+        [this](int row, int column) {
+            return sheet_.hasTable() && row < sheet_.rowCount() && column < sheet_.columnCount()
+                       ? sheet_.cell(row, sheetColumn(column)).tooltip
+                       : std::string();
+        },
+        scaled(CellTipWidth));
     nameControl(windowEdit_, {wide(windowlogic::ImproveWindowName), {}, false, false});
     nameControl(stepEdit_, {wide(windowlogic::ImproveStepName), {}, false, false});
     nameControl(moves_, {wide(windowlogic::ImproveMovesName), {}, false, false});
@@ -149,6 +164,7 @@ void PlannerPane::place(const RECT& area, UINT dpi, HFONT font)
 {
     dpi_ = dpi;
     font_ = font;
+    tips_.setWidth(scaled(CellTipWidth));
     SetWindowPos(pane_, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(tabs_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -327,6 +343,10 @@ void PlannerPane::setCurrent(int row, int column)
     else if (cell.right > client.right)
         ListView_Scroll(list_, cell.right - client.right, 0);
     InvalidateRect(list_, nullptr, FALSE);
+    // The row reads as its current cell, which has changed: a reader says it again.
+    nameChanged(list_, row + 1);
+    if (GetFocus() == list_)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, list_, OBJID_CLIENT, row + 1);
 }
 
 void PlannerPane::displayInfo(NMLVDISPINFOW& info)
@@ -441,6 +461,14 @@ void PlannerPane::copyTable()
     for (const char c : text)
         lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
     setClipboardText(pane_, lines);
+}
+
+bool PlannerPane::copyFocused()
+{
+    if (!isOpen() || GetFocus() != list_)
+        return false;
+    copyTable();
+    return true;
 }
 
 void PlannerPane::improve()

@@ -9,6 +9,8 @@
 // and every rule of it come from windowlogic::PlannerSheet; the work runs in the background
 // through windowlogic::BackgroundWork, its answers posted to the pane's window.
 
+#include "CellTips.h"
+
 #include "windowlogic/BackgroundWork.h"
 #include "windowlogic/PlannerSheet.h"
 
@@ -65,6 +67,9 @@ public:
     // Stops a search under way, which then answers with the best found so far.
     void stopSearch();
     bool searching() const { return improving_; }
+    // Copies the control of the pane that has the focus, when one does (the what-if table as
+    // tab-separated text, its headers first). True when it did.
+    bool copyFocused();
     // Keys the pane takes before the dialog navigation does: Enter on the table makes its move,
     // Escape stops a search. True when taken.
     bool preTranslate(const MSG& message);
@@ -111,6 +116,7 @@ private:
     std::shared_ptr<std::atomic<double>> searched_;
     bool improving_ = false;
     std::wstring shownText_; // the text a list cell was last given, kept while the list reads it
+    CellTips tips_;
     windowlogic::BackgroundWork work_; // last: its workers end before the rest goes
 };
 

@@ -10,24 +10,18 @@
 
 #include <windowsx.h>
 
-namespace {
-
-constexpr int TipWidth = 400; // the tooltips' wrapping width at 96 DPI, the Linux window's
-
-} // namespace
-
 void TForm1::attachResultTips()
 {
     matrixTips_.attach(GridTW.handle(), [this](int item, int subItem) { return resultNote(GridTW, item, subItem); },
-                       scaled(TipWidth));
+                       scaled(win32::CellTipWidth));
     pairsTips_.attach(GridRez.handle(), [this](int item, int subItem) { return resultNote(GridRez, item, subItem); },
-                      scaled(TipWidth));
+                      scaled(win32::CellTipWidth));
 }
 
 void TForm1::scaleResultTips()
 {
-    matrixTips_.setWidth(scaled(TipWidth));
-    pairsTips_.setWidth(scaled(TipWidth));
+    matrixTips_.setWidth(scaled(win32::CellTipWidth));
+    pairsTips_.setWidth(scaled(win32::CellTipWidth));
 }
 
 std::string TForm1::resultNote(const win32::ListViewGrid& grid, int item, int subItem) const
@@ -53,6 +47,8 @@ void TForm1::copyFocused()
         copyGrid(GridTW);
     else if (focus == GridRez.handle())
         copyGrid(GridRez);
+    else if (planner_ && planner_->copyFocused())
+        return;
     else if (focus)
         SendMessageW(focus, WM_COPY, 0, 0); // a cell, the count, the total: what is selected in it
 }

@@ -23,9 +23,10 @@ void TForm1::nameForScreenReaders()
     win32::nameControl(GridTW.handle(), {win32::wide(windowlogic::MatrixName), {}, false, false}, [this](long child) {
                            const int row = static_cast<int>(child) - 1;
                            if (!matrixSheet_ || row < 0 || row >= static_cast<int>(matrixSheet_->rowHeaders.size()))
-                               return std::wstring();
-                           return win32::wide(windowlogic::matrixRowDescription(*matrixSheet_, row, windowlogic::chosenPairName(0),
-                                                                                pinnedPairs_, forbiddenPairs_, nullptr));
+                               return win32::ChildText{};
+                           return win32::ChildText{{}, win32::wide(windowlogic::matrixRowDescription(
+                                                           *matrixSheet_, row, windowlogic::chosenPairName(0),
+                                                           pinnedPairs_, forbiddenPairs_, nullptr))};
                        });
     win32::nameControl(GridRez.handle(), {win32::wide(windowlogic::PairsName), {}, false, false});
     win32::nameControl(LabeledEdit, {win32::wide(win32::controlText(LabeledEditLabel)), {}, false, false});

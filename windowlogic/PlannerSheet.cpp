@@ -225,6 +225,17 @@ SheetCell PlannerSheet::cell(int row, int column) const
     return cell;
 }
 
+std::string PlannerSheet::spokenCell(int row, int column) const
+{
+    const SheetCell shown = cell(row, column);
+    std::string spoken = !shown.said.empty()    ? shown.said
+                         : !shown.tooltip.empty() ? shown.tooltip
+                         : shown.text.empty()     ? header(column)
+                                                  : header(column) + ": " + shown.text;
+    const std::string label = rowLabel(row);
+    return spoken.find(label) == std::string::npos ? label + ", " + spoken : spoken;
+}
+
 int PlannerSheet::shiftColumn(std::int32_t shift) const
 {
     if (!whatIf_)

@@ -151,6 +151,11 @@ public:
     const planner::Flight& flight(int row) const;
     // Preconditions as header's and rowLabel's. O(1) (the curve's said text O(1441)).
     SheetCell cell(int row, int column) const;
+    // What a screen reader hears of a cell where a window reads a row as one item, its current
+    // cell at `column`: the cell's said text (else its tooltip, else its column's header and its
+    // text), after the row's flight unless that text names it. Preconditions as cell's.
+    // O(1) (a curve's O(1441)).
+    std::string spokenCell(int row, int column) const;
     // The day curve of the row, once arrived; nullptr before. O(1).
     const planner::DayCurve* curve(int row) const;
     // The best single move's row and column, when the table shows one. O(rows · shifts).

@@ -2,10 +2,12 @@
 // from another process. After Start on the default timetable:
 //  - a matrix cell and a row of the pairs explain their crew in a tooltip, the whole wait in it;
 //  - Edit → Copy, the context menu from the keyboard and from a right click copy a grid whole;
+//  - with the planner open, a cell of its what-if table explains itself in a tooltip, in the
+//    words of the planner's sheet, and Edit → Copy there copies the sheet's table whole;
 //  - a cell typed past its width and left shows the start of its text.
 // Usage (inside a Wine desktop): result_grids_probe.exe mexico.exe
 
-#include "WindowProbe.h"
+#include "PlannerProbe.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -35,6 +37,7 @@ POINT cellCentre(HWND list, int column)
     int left = 0;
     for (int col = 0; col < column; ++col)
         left += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, col, 0));
+    left -= GetScrollPos(list, SB_HORZ); // a report view scrolls by pixels
     const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
     return {origin.x + left + width / 2, header.bottom + 6};
 }
@@ -153,6 +156,49 @@ void tooltips(const Window& window)
     }
 }
 
+void plannerTable(const Window& window)
+{
+    const HWND table = openPlanner(window);
+    check(table != nullptr, "the planner opens with its what-if table");
+    if (!table)
+        return;
+    // The first row's cell at the best move when it is in that row (the table keeps it in view),
+    // else at no shift.
+    const windowlogic::PlannerSheet sheet = plannerSheet(window);
+    const auto best = sheet.bestCell();
+    const int column = best && best->first == 0 ? best->second : sheet.shiftColumn(0);
+    const std::string says = sheet.cell(0, column).tooltip;
+    std::wstring tip;
+    for (int attempt = 0; attempt < 2 && tip.empty(); ++attempt) { // the window may still be growing for the pane
+        mouse({5, 5});
+        Sleep(500);
+        const POINT centre = cellCentre(table, column);
+        mouse(centre);
+        mouse({centre.x + 1, centre.y});
+        tip = tooltipText(window);
+    }
+    check(!says.empty() && tip == wide(says), "the what-if table's cell explains itself in a tooltip: «" + says +
+                                                   "» (shows «" + narrow(tip) + "»)");
+    // Edit → Copy with the table focused (by a click on that cell): the table with Windows' line
+    // ends, once the day curves have arrived.
+    std::wstring expected;
+    for (const wchar_t c : wide(sheet.copyText()))
+        expected += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    SetForegroundWindow(window.handle());
+    click(cellCentre(table, column));
+    std::wstring copied;
+    waitUntil(
+        [&] {
+            emptyClipboard();
+            press({VK_MENU, 'E'});
+            press({'C'});
+            waitUntil([&] { return !(copied = clipboard()).empty(); }, 2);
+            return copied == expected;
+        },
+        10);
+    check(copied == expected, "Edit → Copy in the what-if table copies it whole (copied «" + narrow(copied.substr(0, 60)) + "»)");
+}
+
 void copies(const Window& window)
 {
     const HWND matrix = list(window, 0), pairs = list(window, 1);
@@ -228,6 +274,7 @@ int wmain(int argc, wchar_t** argv)
         Sleep(1500); // the run is a few milliseconds; the window's repaint under Wine more
         tooltips(window);
         copies(window);
+        plannerTable(window);
         cellStart(window);
     }
     return finish("result grids");

@@ -8,11 +8,14 @@
 //    chosen cells, one a row, and of the pinned and the forbidden cell by their columns;
 //  - a count of 1 is run as 2 and the status bar (by its name, with a name-change event) says so;
 //  - a refused cell's message box names the cell and the reason, as the status bar does;
-//  - the question before unsaved changes are lost offers our own three buttons.
+//  - the question before unsaved changes are lost offers our own three buttons;
+//  - with the planner open, every control of it that takes the focus is named too, and the
+//    what-if table's rows read as their current cells, in the words of the planner's sheet: the
+//    best move's at first, with its description, then the next shift's after Right, said anew.
 // Usage (inside a Wine desktop): screen_reader_walk.exe mexico.exe
 // Exit status 0 when every check holds; each failure is printed, then how many checks ran.
 
-#include "WindowProbe.h"
+#include "PlannerProbe.h"
 
 #include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/FlightCount.h"
@@ -35,8 +38,8 @@ using namespace probe;
 // refuse with E_NOINTERFACE.
 constexpr GUID AccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-// What IAccessible says of a window's client object: its name, value, description, or role (as
-// its number); "<no object>" when the window gives none.
+// What IAccessible says of a window's client object (or of its child `child`): its name, value,
+// description, or role (as its number); "<no object>" when the window gives none.
 enum class Property { Name, Value, Description, Role };
 std::wstring accessible(HWND window, Property property, long child = CHILDID_SELF)
 {
@@ -87,10 +90,9 @@ bool anyHolds(const std::vector<std::wstring>& texts, const std::wstring& part)
     return false;
 }
 
-void walkNames(const Window& form)
+// Every control of the window that takes the focus is named.
+void everyFocusableNamed(HWND window)
 {
-    const HWND window = form.handle();
-    // Every control that takes the focus is named.
     for (HWND child : children(window)) {
         const LONG style = GetWindowLongW(child, GWL_STYLE);
         if (!(style & WS_TABSTOP) || !(style & WS_VISIBLE))
@@ -99,6 +101,12 @@ void walkNames(const Window& form)
         check(!name.empty() && name != L"<no object>",
               "the focusable " + narrow(className(child)) + " " + std::to_string(GetDlgCtrlID(child)) + " is named «" + narrow(name) + "»");
     }
+}
+
+void walkNames(const Window& form)
+{
+    const HWND window = form.handle();
+    everyFocusableNamed(window);
     // Each timetable cell by its timetable and flight; a blank one reads as empty.
     for (int index = 0; index < 2 * Columns; ++index) {
         const HWND cell = form.item(FirstCellId + index);
@@ -188,18 +196,19 @@ void matrixRows(const std::wstring& program)
     DeleteFileW(file.c_str());
 }
 
-// The status bar's name changes a screen reader was told of (out of context, as one listens).
-HWND statusBarHeard = nullptr;
+// The name changes of a control (the status bar, the what-if table or one of its rows) that a
+// screen reader was told of (out of context, as one listens).
+HWND listenedTo = nullptr;
 int nameChangesHeard = 0;
-void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
 {
-    if (window == statusBarHeard && object == OBJID_CLIENT && child == CHILDID_SELF)
+    if (window == listenedTo && object == OBJID_CLIENT)
         ++nameChangesHeard;
 }
 
 void countCorrection(const Window& window)
 {
-    statusBarHeard = window.statusBar();
+    listenedTo = window.statusBar();
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &heard,
                                                window.process(), 0, WINEVENT_OUTOFCONTEXT);
     SendMessageW(window.item(CountId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
@@ -234,6 +243,49 @@ void refusal(const Window& window)
           "the status bar's name says the same");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     waitUntil([&] { return !IsWindow(box); }, 10);
+}
+
+void plannerNames(const Window& window)
+{
+    const HWND table = openPlanner(window);
+    check(table != nullptr, "the planner opens with its what-if table");
+    if (!table)
+        return;
+    everyFocusableNamed(window.handle());
+    const windowlogic::PlannerSheet sheet = plannerSheet(window);
+    const auto best = sheet.bestCell();
+    check(best.has_value(), "the default timetable has a best move");
+    if (!best)
+        return;
+    const auto [row, column] = *best;
+    const long child = row + 1;
+    std::wstring said;
+    const std::wstring expected = wide(sheet.spokenCell(row, column));
+    check(waitUntil([&] { return (said = accessible(table, Property::Name, child)) == expected; }, 10),
+          "the best move's row reads «" + narrow(expected) + "» (reads «" + narrow(said) + "»)");
+    const std::wstring described = accessible(table, Property::Description, child);
+    check(described == wide(sheet.cell(row, column).description),
+          "its description is «" + sheet.cell(row, column).description + "» (reads «" + narrow(described) + "»)");
+    // Right: the next shift becomes the row's current cell, and a reader is told.
+    listenedTo = table;
+    nameChangesHeard = 0;
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &heard,
+                                               window.process(), 0, WINEVENT_OUTOFCONTEXT);
+    PostMessageW(table, WM_KEYDOWN, VK_RIGHT, 0);
+    const std::wstring next = wide(sheet.spokenCell(row, column + 1));
+    check(waitUntil(
+              [&] {
+                  MSG message;
+                  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                      DispatchMessageW(&message);
+                  return (said = accessible(table, Property::Name, child)) == next && nameChangesHeard > 0;
+              },
+              10),
+          "after Right the row reads «" + narrow(next) + "» (reads «" + narrow(said) + "»), with a name-change event (" +
+              std::to_string(nameChangesHeard) + " heard)");
+    UnhookWinEvent(hook);
+    PostMessageW(window.handle(), WM_COMMAND, PlannerId, 0);
+    waitUntil([&] { return whatIfTable(window) == nullptr; }, 10);
 }
 
 void unsavedQuestion(const Window& window)
@@ -279,6 +331,7 @@ int wmain(int argc, wchar_t** argv)
         check(window.handle() != nullptr, "the window opens");
         if (window.handle()) {
             walkNames(window);
+            plannerNames(window);
             countCorrection(window);
             refusal(window);
             unsavedQuestion(window);
