@@ -5,7 +5,8 @@
 //    flight, the result lists and the status bar theirs, and a blank cell reads as empty; the
 //    count has its range as its description, and Start and the status bar their roles;
 //  - after Start on a file with a pinned and a forbidden pair, the matrix's rows tell of their
-//    chosen cells, one a row, and of the pinned and the forbidden cell by their columns;
+//    chosen cells, one a row, and of the pinned and the forbidden cell by their columns, and the
+//    rotation chart (View) tells its crews and the total as its description;
 //  - a count of 1 is run as 2 and the status bar (by its name, with a name-change event) says so;
 //  - a refused cell's message box names the cell and the reason, as the status bar does;
 //  - the question before unsaved changes are lost offers our own three buttons;
@@ -17,7 +18,9 @@
 
 #include "PlannerProbe.h"
 
+#include "win32/Mexico.h"
 #include "windowlogic/ChoicesSheet.h"
+#include "windowlogic/RotationLayout.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/WindowTexts.h"
 
@@ -154,6 +157,26 @@ int occurrences(const std::wstring& text, const std::wstring& part)
     return found;
 }
 
+// View → Rotation chart after Start: the chart is named as its window and tells its crews and
+// their waits, one line a crew, and the total, as its description.
+void rotationChart(const Window& window)
+{
+    PostMessageW(window.handle(), WM_COMMAND, TForm1::RotationChartId, 0);
+    const HWND shown = waitFor([&] { return topLevel(L"MexicoRotationChart", window.handle(), window.process()); }, 20);
+    HWND chart = nullptr;
+    for (HWND child : shown ? children(shown) : std::vector<HWND>{})
+        if (className(child) == L"MexicoChartView")
+            chart = child;
+    check(chart != nullptr, "the rotation chart opens");
+    if (!chart)
+        return;
+    const std::wstring description = accessible(chart, Property::Description);
+    check(accessible(chart, Property::Name) == wide(windowlogic::RotationTitle), "the chart is named «График смен»");
+    check(accessible(chart, Property::Role) == std::to_wstring(ROLE_SYSTEM_CHART), "the chart has the role of a chart");
+    check(occurrences(description, L"Экипаж из ") == 5 && occurrences(description, L"Суммарное время ожидания: 2010") == 1,
+          "the chart tells its five crews and the total: «" + narrow(description) + "»");
+}
+
 // A file of the default timetable with am1-ma3 pinned and am2-ma2 forbidden, Start run on it:
 // the matrix's rows (list items, children 1..5) tell of Start's chosen cells, one a row, and of
 // the rules' cells under their Acapulco flights' columns.
@@ -193,6 +216,7 @@ void matrixRows(const std::wstring& program)
           "one row tells of the pinned cell under Acapulco flight 1: «" + narrow(all) + "»");
     check(occurrences(all, wide(windowlogic::ForbiddenPairName)) == 1 && occurrences(all, wide(windowlogic::PinnedPairName)) == 1,
           "the rows tell of one pinned and one forbidden cell");
+    rotationChart(window);
     DeleteFileW(file.c_str());
 }
 
