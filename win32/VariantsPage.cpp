@@ -1,0 +1,235 @@
+#include "VariantsPage.h"
+
+#include "Accessibility.h"
+#include "Win32Cells.h"
+#include "Win32Clipboard.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+const wchar_t* const PageClass = L"VariantsPage";
+
+enum ControlId : int { VariantsId = 1, ChosenId, PricesId, RulesId, ClearRulesId };
+
+// Layout at 96 DPI.
+constexpr int Margin = 6;
+constexpr int LineHeight = 16;
+constexpr int SummaryHeight = 32;
+constexpr int CheckHeight = 20;
+constexpr int RulesHeight = 70;
+constexpr int ButtonWidth = 140;
+constexpr int ButtonHeight = 24;
+constexpr int HintHeight = 32;
+
+void fill(HWND list, const std::vector<std::string>& lines)
+{
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string& line : lines)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(line).c_str()));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+} // namespace
+
+HWND VariantsPage::create(HWND parent, const RECT& area, HFONT font)
+{
+    font_ = font;
+    dpi_ = GetDpiForWindow(parent);
+    WNDCLASSEXW pageClass{};
+    pageClass.cbSize = sizeof pageClass;
+    pageClass.lpfnWndProc = &VariantsPage::pageProc;
+    pageClass.hInstance = window_.instance;
+    pageClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    pageClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    pageClass.lpszClassName = PageClass;
+    RegisterClassExW(&pageClass); // a second page finds the class made
+    // WS_EX_CONTROLPARENT: Tab goes on into the page's controls.
+    page_ = CreateWindowExW(WS_EX_CONTROLPARENT, PageClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, area.left, area.top,
+                            area.right - area.left, area.bottom - area.top, parent, nullptr, window_.instance, this);
+    summary_ = make(L"STATIC", "", SS_LEFT | SS_NOPREFIX);
+    variantsCaption_ = make(L"STATIC", windowlogic::VariantsCaption, SS_LEFT);
+    // LBS_WANTKEYBOARDINPUT: the page sees the keys (Ctrl+C, Delete) as WM_VKEYTOITEM.
+    const DWORD list = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT;
+    variants_ = make(L"LISTBOX", "", list, VariantsId);
+    chosenCaption_ = make(L"STATIC", windowlogic::ChosenCaption, SS_LEFT);
+    chosen_ = make(L"LISTBOX", "", (list & ~static_cast<DWORD>(LBS_WANTKEYBOARDINPUT)) | WS_HSCROLL, ChosenId);
+    prices_ = make(L"BUTTON", windowlogic::PricesCaption, WS_TABSTOP | BS_AUTOCHECKBOX, PricesId);
+    rulesCaption_ = make(L"STATIC", windowlogic::RulesCaption, SS_LEFT);
+    rules_ = make(L"LISTBOX", "", list, RulesId);
+    clearRules_ = make(L"BUTTON", windowlogic::ClearRulesCaption, WS_TABSTOP | BS_PUSHBUTTON, ClearRulesId);
+    hint_ = make(L"STATIC", windowlogic::MatrixKeysHint, SS_LEFT | SS_NOPREFIX);
+    SendMessageW(chosen_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(MulDiv(900, static_cast<int>(dpi_), 96)), 0);
+    nameControl(variants_, {wide(windowlogic::VariantsName), {}, false, false});
+    nameControl(chosen_, {wide(windowlogic::ChosenName), {}, false, false});
+    nameControl(rules_, {wide(windowlogic::RulesName), {}, false, false});
+    show(windowlogic::ChoicesSheet{});
+    layOut();
+    return page_;
+}
+
+HWND VariantsPage::make(const wchar_t* kind, const char* text, DWORD style, int id)
+{
+    const HWND control = CreateWindowExW(0, kind, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, page_,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), window_.instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
+}
+
+void VariantsPage::place(const RECT& area, UINT dpi)
+{
+    dpi_ = dpi;
+    MoveWindow(page_, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    layOut();
+}
+
+void VariantsPage::layOut()
+{
+    RECT client{};
+    GetClientRect(page_, &client);
+    const auto px = [this](int pixels) { return MulDiv(pixels, static_cast<int>(dpi_), 96); };
+    const int width = client.right - px(2 * Margin);
+    const int left = px(Margin);
+    int top = px(Margin);
+    const auto put = [&](HWND control, int x, int w, int h) { MoveWindow(control, x, top, w, h, TRUE); };
+    put(summary_, left, width, px(SummaryHeight));
+    top += px(SummaryHeight);
+    // The list one part, the chosen variant three, as on Linux.
+    const int listWidth = (width - px(Margin)) / 4;
+    const int chosenLeft = left + listWidth + px(Margin);
+    put(variantsCaption_, left, listWidth, px(LineHeight));
+    put(chosenCaption_, chosenLeft, width - listWidth - px(Margin), px(LineHeight));
+    top += px(LineHeight);
+    const int below = px(CheckHeight + LineHeight + RulesHeight + ButtonHeight + HintHeight + 4 * Margin);
+    const int listsHeight = std::max(px(4 * LineHeight), static_cast<int>(client.bottom) - top - below);
+    put(variants_, left, listWidth, listsHeight);
+    put(chosen_, chosenLeft, width - listWidth - px(Margin), listsHeight);
+    top += listsHeight + px(Margin);
+    put(prices_, left, width, px(CheckHeight));
+    top += px(CheckHeight + Margin);
+    put(rulesCaption_, left, width, px(LineHeight));
+    top += px(LineHeight);
+    put(rules_, left, width, px(RulesHeight));
+    top += px(RulesHeight + Margin);
+    put(clearRules_, left, px(ButtonWidth), px(ButtonHeight));
+    top += px(ButtonHeight + Margin);
+    put(hint_, left, width, px(HintHeight));
+}
+
+void VariantsPage::show(windowlogic::ChoicesSheet sheet)
+{
+    sheet_ = std::move(sheet);
+    setControlText(summary_, sheet_.summary);
+    fill(variants_, sheet_.variantEntries);
+    SendMessageW(variants_, LB_SETCURSEL, 0, 0);
+    std::vector<std::string> rules;
+    for (const windowlogic::RuleEntry& rule : sheet_.rules)
+        rules.push_back(rule.text);
+    fill(rules_, rules.empty() ? std::vector<std::string>{windowlogic::NoRulesEntry} : rules);
+    EnableWindow(clearRules_, !sheet_.rules.empty());
+    showChosen();
+}
+
+void VariantsPage::setStartTotal(std::optional<std::int64_t> total)
+{
+    if (total == startTotal_)
+        return;
+    startTotal_ = total;
+    showChosen();
+}
+
+int VariantsPage::chosenNumber() const
+{
+    const LRESULT row = SendMessageW(variants_, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? 0 : static_cast<int>(row);
+}
+
+bool VariantsPage::pricesShown() const
+{
+    return SendMessageW(prices_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void VariantsPage::showStartResults()
+{
+    if (chosenNumber() == 0)
+        return;
+    SendMessageW(variants_, LB_SETCURSEL, 0, 0);
+    showChosen();
+    window_.choiceChanged();
+}
+
+void VariantsPage::showChosen()
+{
+    fill(chosen_, windowlogic::chosenLines(sheet_, chosenNumber(), startTotal_));
+}
+
+void VariantsPage::liftChosenRule()
+{
+    const LRESULT row = SendMessageW(rules_, LB_GETCURSEL, 0, 0);
+    if (row == LB_ERR)
+        return;
+    if (const auto lifted = windowlogic::liftedRule(sheet_, static_cast<int>(row)))
+        window_.rulesEdited(*lifted);
+}
+
+LRESULT CALLBACK VariantsPage::pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* page = static_cast<VariantsPage*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        page->page_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
+    }
+    auto* page = reinterpret_cast<VariantsPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return page ? page->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT VariantsPage::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case VariantsId:
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
+                showChosen();
+                window_.choiceChanged();
+            }
+            return 0;
+        case PricesId:
+            if (HIWORD(wParam) == BN_CLICKED)
+                window_.choiceChanged();
+            return 0;
+        case ClearRulesId:
+            if (HIWORD(wParam) == BN_CLICKED)
+                window_.rulesEdited(windowlogic::allRulesLifted());
+            return 0;
+        }
+        break;
+    case WM_VKEYTOITEM: {
+        // -1: the list box moves its selection as always; -2: the key is taken.
+        const HWND list = reinterpret_cast<HWND>(lParam);
+        if (list == variants_ && LOWORD(wParam) == 'C' && (GetKeyState(VK_CONTROL) & 0x8000)) {
+            setClipboardText(page_, windowlogic::variantsCopyText(sheet_, "\r\n"));
+            return -2;
+        }
+        if (list == rules_ && LOWORD(wParam) == VK_DELETE) {
+            liftChosenRule();
+            return -2;
+        }
+        return -1;
+    }
+    case WM_SIZE:
+        layOut();
+        return 0;
+    }
+    return DefWindowProcW(page_, message, wParam, lParam);
+}
+
+} // namespace win32

@@ -1,0 +1,78 @@
+#pragma once
+
+// The planner's page "Варианты" on Windows: the best pairings of the timetable under its pinned
+// and forbidden pairs (a list; Ctrl+C copies it as tab-separated lines under a header), the
+// chosen one whole beside it, whether the matrix shows every pair's price, and the rules
+// (Delete lifts the chosen one, a button all of them). What it shows is the desk's
+// windowlogic::ChoicesSheet; the window works the sheet out, shows the chosen variant on the
+// matrix and keeps rule edits as steps of undo.
+
+#include "windowlogic/ChoicesSheet.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace win32 {
+
+class VariantsPage {
+public:
+    struct Window {
+        HINSTANCE instance = nullptr;
+        // Another variant was chosen (or Start's results), or the prices were shown or hidden.
+        std::function<void()> choiceChanged;
+        // The rules with some lifted, to be kept as one step of undo.
+        std::function<void(const windowlogic::RuleEdit&)> rulesEdited;
+    };
+    explicit VariantsPage(Window window) : window_(std::move(window)) {}
+    VariantsPage(const VariantsPage&) = delete;
+    VariantsPage& operator=(const VariantsPage&) = delete;
+
+    // Makes the page as a child of `parent` over `area` (in `parent`'s client coordinates), its
+    // controls in `font`, and returns it. Precondition: called once.
+    HWND create(HWND parent, const RECT& area, HFONT font);
+    HWND handle() const { return page_; }
+    HWND variantsList() const { return variants_; }
+    // Places the page over `area` again, its controls laid out for `dpi`.
+    void place(const RECT& area, UINT dpi);
+
+    // Shows `sheet`, Start's results chosen.
+    void show(windowlogic::ChoicesSheet sheet);
+    const windowlogic::ChoicesSheet& sheet() const { return sheet_; }
+    // Start's total while its results are current, which the chosen variant is told against.
+    void setStartTotal(std::optional<std::int64_t> total);
+    // The variant chosen, from 1; 0 for Start's results.
+    int chosenNumber() const;
+    bool pricesShown() const;
+    // Chooses Start's results (the list's first entry), telling the window.
+    void showStartResults();
+
+private:
+    static LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND make(const wchar_t* kind, const char* text, DWORD style, int id = 0);
+    void layOut();
+    void showChosen();
+    void liftChosenRule();
+
+    Window window_;
+    HWND page_ = nullptr;
+    HWND summary_ = nullptr;
+    HWND variantsCaption_ = nullptr;
+    HWND variants_ = nullptr;
+    HWND chosenCaption_ = nullptr;
+    HWND chosen_ = nullptr;
+    HWND prices_ = nullptr;
+    HWND rulesCaption_ = nullptr;
+    HWND rules_ = nullptr;
+    HWND clearRules_ = nullptr;
+    HWND hint_ = nullptr;
+    HFONT font_ = nullptr;
+    UINT dpi_ = 96;
+    windowlogic::ChoicesSheet sheet_;
+    std::optional<std::int64_t> startTotal_;
+};
+
+} // namespace win32
