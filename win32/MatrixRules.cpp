@@ -48,14 +48,19 @@ void TForm1::toggleRule(windowlogic::PairRule wanted)
     const windowlogic::MatrixSheet& sheet = *matrixSheet_;
     const std::size_t column = static_cast<std::size_t>(matrixColumn_);
     const planner::Pair pair = sheet.cells[column][static_cast<std::size_t>(row)].crew.pair;
-    windowlogic::RuleEdit edit = windowlogic::toggledRule(
+    applyRuleEdit(windowlogic::toggledRule(
         pinnedPairs_, forbiddenPairs_, pair, wanted,
-        planner::cellPointer(sheet.departures, pair, sheet.rowHeaders[static_cast<std::size_t>(row)], sheet.columnHeaders[column]));
+        planner::cellPointer(sheet.departures, pair, sheet.rowHeaders[static_cast<std::size_t>(row)], sheet.columnHeaders[column])));
+}
+
+void TForm1::applyRuleEdit(const windowlogic::RuleEdit& edit)
+{
     record(windowlogic::EditStep); // an edit not yet committed is a step of its own
-    pinnedPairs_ = std::move(edit.pinned);
-    forbiddenPairs_ = std::move(edit.forbidden);
+    pinnedPairs_ = edit.pinned;
+    forbiddenPairs_ = edit.forbidden;
     record(edit.step.c_str());
-    say(edit.said);
+    if (!edit.said.empty())
+        say(edit.said);
     InvalidateRect(GridTW.handle(), nullptr, FALSE);
 }
 

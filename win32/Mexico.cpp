@@ -31,7 +31,6 @@ constexpr int MinimumWidth = 695; // the whole window's smallest size at 96 DPI
 constexpr int MinimumHeight = 472;
 constexpr int TimetableColumnWidth = 40;
 constexpr int TimetableRowHeight = 24;
-constexpr int MatrixColumnWidth = 30;
 constexpr int PairsColumnWidth = 45;
 
 // The controls' places at 96 DPI in the client area.
@@ -75,6 +74,12 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
         // The menu's shortcut keys, wherever the focus is in the window (not in the chart's).
         if ((message.hwnd == window_ || IsChild(window_, message.hwnd)) && TranslateAcceleratorW(window_, accelerators_, &message))
             continue;
+        // Escape on the matrix brings back Start's results in place of a variant.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && message.hwnd == GridTW.handle() &&
+            variantShown() > 0) {
+            variantsPage_->showStartResults();
+            continue;
+        }
         // Enter on the focused Start button runs it, as Space does.
         if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == BtnStart) {
             SendMessageW(BtnStart, BM_CLICK, 0, 0);
@@ -445,6 +450,8 @@ void TForm1::togglePlanner()
             [this](const windowlogic::PlannerChange& change) {
                 asOneStep(change.step.c_str(), [&] { enterTimetable(change.typed); }, change.places);
             }});
+    if (!variantsPage_)
+        addVariantsPage();
     // As the Linux window: the window grows for the pane up to the monitor's work area and never
     // past it, the pane beside the results where both fit its width, below them where not.
     MONITORINFO monitor{};
@@ -465,6 +472,7 @@ void TForm1::togglePlanner()
         SetWindowPos(window_, nullptr, std::clamp<int>(frame.left, work.left, work.right - width),
                      std::clamp<int>(frame.top, work.top, work.bottom - height), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     planner_->open();
+    variantsPage_->refresh();
     CheckMenuItem(menu_, PlannerId, MF_BYCOMMAND | MF_CHECKED);
     fitToClient();
 }
@@ -508,6 +516,8 @@ void TForm1::recordedChanged()
         planner_->followFlights(history_.lastPlaces());
         planner_->refresh();
     }
+    if (plannerOpen())
+        variantsPage_->refresh();
 }
 
 void TForm1::setResultsStale(bool stale)
@@ -517,6 +527,8 @@ void TForm1::setResultsStale(bool stale)
         say(staleText);
     else if (resultsStale_ && win32::controlText(statusBar_) == staleText)
         say({});
+    if (variantsPage_)
+        variantsPage_->setStartTotal(stale || !results_ ? std::nullopt : std::optional<std::int64_t>(runState_.BestTotal));
     if (stale == resultsStale_)
         return;
     resultsStale_ = stale;
@@ -670,6 +682,12 @@ void TForm1::BtnStartClick()
         matrixColumn_ = std::min(matrixColumn_, runState_.FlightCount - 1);
         freshness_.ran(history_.recorded());
         setResultsStale(false);
+        if (variantsPage_) {
+            // Start's results take the matrix back from a variant; prices asked for stay.
+            variantsPage_->showStartResults();
+            if (pricesShown())
+                fillMatrix();
+        }
         if (summary->smallestTotal < runState_.BestTotal)
             say(pairing::smallestTotalNote(summary->smallestTotal));
         else if (!countNote.empty())
@@ -704,8 +722,9 @@ LRESULT TForm1::drawMatrixCell(NMLVCUSTOMDRAW& draw)
         // The list's item c is matrix column c; its subitem i + 1 is Acapulco flight i.
         const int column = static_cast<int>(draw.nmcd.dwItemSpec);
         const int acapulco = draw.iSubItem - 1;
-        const bool chosen = results_ && acapulco >= 0 && acapulco < runState_.FlightCount &&
-                            column < runState_.FlightCount && runState_.BestPairing[static_cast<std::size_t>(acapulco)] == column;
+        const bool chosen = matrixSheet_ && acapulco >= 0 && acapulco < static_cast<int>(matrixSheet_->cells.size()) &&
+                            column < static_cast<int>(matrixSheet_->cells[static_cast<std::size_t>(acapulco)].size()) &&
+                            matrixSheet_->cells[static_cast<std::size_t>(acapulco)][static_cast<std::size_t>(column)].chosen;
         SelectObject(draw.nmcd.hdc, chosen ? boldFont_ : font_);
         draw.clrText = resultsStale_ ? StaleText : RGB(0, 0, 0);
         draw.clrTextBk = chosen ? RGB(0xFF, 0xD8, 0x9E) : RGB(0xFF, 0xFF, 0xFF);

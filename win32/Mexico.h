@@ -11,6 +11,7 @@
 #include "PlannerPane.h"
 #include "RotationChartWindow.h"
 #include "TimetableFiles.h"
+#include "VariantsPage.h"
 #include "Win32Cells.h"
 
 #include "pairing/StartRun.h"
@@ -65,6 +66,9 @@ public:
     // Makes and shows the window as run() does, without the message loop; nullptr when it
     // cannot be made.
     HWND create(HINSTANCE instance, int show, const std::wstring& file = {});
+
+    // The matrix's columns' width at 96 DPI, wider while they hold prices.
+    static constexpr int MatrixColumnWidth = 30;
 
     // A control's place at 96 DPI in the client area, scaled for the monitor's.
     struct Place {
@@ -160,6 +164,17 @@ private:
     void toggleRule(windowlogic::PairRule wanted);
     windowlogic::PairRule matrixRule(int row, int acapulco) const;
     void drawCellRule(const NMLVCUSTOMDRAW& draw) const;
+    // Keeps `edit`'s rules as one step of undo and says what it did.
+    void applyRuleEdit(const windowlogic::RuleEdit& edit);
+    // The planner's page of variants (VariantsOnMatrix.cpp): made as its tab once the planner
+    // is; showChoice puts the variant chosen there (or Start's results) on the matrix, with the
+    // pairs' prices when they are asked for; fillMatrix writes matrixSheet_ into the matrix.
+    void addVariantsPage();
+    void showChoice();
+    void fillMatrix();
+    // The number of the variant on the matrix, 0 for Start's results; the prices shown, or null.
+    int variantShown() const;
+    const planner::PairPrices* pricesShown() const;
     // Closes the window once unsaved changes are saved or given up.
     void closeAsked();
     void openDropped(HDROP drop);
@@ -207,6 +222,7 @@ private:
     HMENU menu_ = nullptr;
     HACCEL accelerators_ = nullptr;
     std::optional<win32::TimetableFiles> files_;
+    std::optional<win32::VariantsPage> variantsPage_; // a page of the planner, made with it
     std::optional<win32::PlannerPane> planner_; // made when first opened
     std::unique_ptr<win32::RotationChartWindow> rotation_; // made when first opened
     bool plannerBelow_ = false;                  // the planner sits below the results, not beside them

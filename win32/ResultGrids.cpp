@@ -29,15 +29,18 @@ std::string TForm1::resultNote(const win32::ListViewGrid& grid, int item, int su
     const int n = runState_.FlightCount;
     if (!results_ || item < 0 || item >= n)
         return {};
-    // The same sheet the Linux window's matrix and pairs explain themselves from.
-    const windowlogic::MatrixSheet sheet = windowlogic::startSheet(*results_, runState_);
-    if (&grid == &GridRez) // a row of the pairs: its crew's day
+    if (&grid == &GridRez) { // a row of the pairs: its crew's day, as Start paired it
+        const windowlogic::MatrixSheet sheet = windowlogic::startSheet(*results_, runState_);
         return planner::crewText(sheet.departures, sheet.crews[static_cast<std::size_t>(item)]);
-    // The matrix: item c is matrix column c, its subitem i + 1 Acapulco flight i.
+    }
+    // The matrix, as on view (Start's or a variant's): item c is matrix column c, its subitem
+    // i + 1 Acapulco flight i.
     const int acapulco = subItem - 1;
-    if (acapulco < 0 || acapulco >= n)
+    if (!matrixSheet_ || acapulco < 0 || acapulco >= n)
         return {};
-    return sheet.cells[static_cast<std::size_t>(acapulco)][static_cast<std::size_t>(item)].note;
+    const windowlogic::MatrixSheet::Cell& cell = matrixSheet_->cells[static_cast<std::size_t>(acapulco)][static_cast<std::size_t>(item)];
+    const planner::PairPrices* prices = pricesShown();
+    return prices ? cell.note + "\n" + windowlogic::priceNote(windowlogic::priceText(*prices, cell.crew.pair)) : cell.note;
 }
 
 void TForm1::copyFocused()

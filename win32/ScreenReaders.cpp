@@ -25,8 +25,8 @@ void TForm1::nameForScreenReaders()
                            if (!matrixSheet_ || row < 0 || row >= static_cast<int>(matrixSheet_->rowHeaders.size()))
                                return win32::ChildText{};
                            return win32::ChildText{{}, win32::wide(windowlogic::matrixRowDescription(
-                                                           *matrixSheet_, row, windowlogic::chosenPairName(0),
-                                                           pinnedPairs_, forbiddenPairs_, nullptr))};
+                                                           *matrixSheet_, row, windowlogic::chosenPairName(variantShown()),
+                                                           pinnedPairs_, forbiddenPairs_, pricesShown()))};
                        });
     win32::nameControl(GridRez.handle(), {win32::wide(windowlogic::PairsName), {}, false, false});
     win32::nameControl(LabeledEdit, {win32::wide(win32::controlText(LabeledEditLabel)), {}, false, false});

@@ -4,9 +4,12 @@
 #include "Win32Cells.h"
 #include "Win32Clipboard.h"
 
+#include "windowlogic/PlannerSheet.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@ namespace win32 {
 namespace {
 
 const wchar_t* const PageClass = L"VariantsPage";
+
+// A worker's answer, posted to the page: its lParam a std::function<void()> to run and delete.
+constexpr UINT WorkAnswer = WM_APP + 18;
 
 enum ControlId : int { VariantsId = 1, ChosenId, PricesId, RulesId, ClearRulesId };
 
@@ -39,6 +45,17 @@ void fill(HWND list, const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+VariantsPage::VariantsPage(Window window)
+    : window_(std::move(window)),
+      work_({[this](std::function<void()> call) {
+                 auto* posted = new std::function<void()>(std::move(call));
+                 if (!PostMessageW(page_, WorkAnswer, 0, reinterpret_cast<LPARAM>(posted)))
+                     delete posted; // the page is gone: the answer is of no use
+             },
+             [] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }})
+{
+}
 
 HWND VariantsPage::create(HWND parent, const RECT& area, HFONT font)
 {
@@ -124,8 +141,26 @@ void VariantsPage::layOut()
     put(hint_, left, width, px(HintHeight));
 }
 
+void VariantsPage::refresh()
+{
+    work_.changed();
+    const pairing::TypedTimetable typed = window_.timetable();
+    const auto read = windowlogic::plannerDepartures(typed, window_.decimalSeparator());
+    if (const auto* unreadable = std::get_if<std::string>(&read)) {
+        show(windowlogic::waitingSheet(typed, *unreadable));
+        return;
+    }
+    show(windowlogic::waitingSheet(typed, windowlogic::CatchingUpText));
+    work_.compute([this, departures = std::get<planner::Departures>(read), typed](const windowlogic::BackgroundWork::Job& job) {
+        job.answer([this, departures, typed, figures = windowlogic::choiceFigures(departures, typed)] {
+            show(windowlogic::choicesSheet(departures, typed, figures));
+        });
+    });
+}
+
 void VariantsPage::show(windowlogic::ChoicesSheet sheet)
 {
+    const bool variantWasChosen = page_ && chosenNumber() > 0;
     sheet_ = std::move(sheet);
     setControlText(summary_, sheet_.summary);
     fill(variants_, sheet_.variantEntries);
@@ -136,6 +171,8 @@ void VariantsPage::show(windowlogic::ChoicesSheet sheet)
     fill(rules_, rules.empty() ? std::vector<std::string>{windowlogic::NoRulesEntry} : rules);
     EnableWindow(clearRules_, !sheet_.rules.empty());
     showChosen();
+    if (variantWasChosen)
+        window_.choiceChanged();
 }
 
 void VariantsPage::setStartTotal(std::optional<std::int64_t> total)
@@ -228,6 +265,11 @@ LRESULT VariantsPage::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         layOut();
         return 0;
+    case WorkAnswer: {
+        const std::unique_ptr<std::function<void()>> answer(reinterpret_cast<std::function<void()>*>(lParam));
+        (*answer)();
+        return 0;
+    }
     }
     return DefWindowProcW(page_, message, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 // windowlogic::ChoicesSheet; the window works the sheet out, shows the chosen variant on the
 // matrix and keeps rule edits as steps of undo.
 
+#include "windowlogic/BackgroundWork.h"
 #include "windowlogic/ChoicesSheet.h"
 
 #include <windows.h>
@@ -21,12 +22,14 @@ class VariantsPage {
 public:
     struct Window {
         HINSTANCE instance = nullptr;
+        std::function<pairing::TypedTimetable()> timetable; // as typed now
+        std::function<std::string()> decimalSeparator;
         // Another variant was chosen (or Start's results), or the prices were shown or hidden.
         std::function<void()> choiceChanged;
         // The rules with some lifted, to be kept as one step of undo.
         std::function<void(const windowlogic::RuleEdit&)> rulesEdited;
     };
-    explicit VariantsPage(Window window) : window_(std::move(window)) {}
+    explicit VariantsPage(Window window);
     VariantsPage(const VariantsPage&) = delete;
     VariantsPage& operator=(const VariantsPage&) = delete;
 
@@ -38,7 +41,10 @@ public:
     // Places the page over `area` again, its controls laid out for `dpi`.
     void place(const RECT& area, UINT dpi);
 
-    // Shows `sheet`, Start's results chosen.
+    // Works the page out again for the timetable as it stands, in the background: its rules
+    // and a word why at once, the variants when they are worked out (windowlogic::choiceFigures).
+    void refresh();
+    // Shows `sheet`, Start's results chosen (telling the window when a variant was).
     void show(windowlogic::ChoicesSheet sheet);
     const windowlogic::ChoicesSheet& sheet() const { return sheet_; }
     // Start's total while its results are current, which the chosen variant is told against.
@@ -73,6 +79,7 @@ private:
     UINT dpi_ = 96;
     windowlogic::ChoicesSheet sheet_;
     std::optional<std::int64_t> startTotal_;
+    windowlogic::BackgroundWork work_; // last: its workers end before the rest goes
 };
 
 } // namespace win32

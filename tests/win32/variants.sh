@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The planner's page Варианты in the Windows window under Wine, by the keyboard, against
+# mexico-cli.exe: on fresh timetables of 5, 11 and 15 flights, F7 and the tab Варианты, then
+# Ctrl+C on the variants list copies the ten best pairings, whose totals and pairs are those of
+# --alternatives.
+# Usage (under xvfb-run): variants.sh mexico.exe mexico-cli.exe window_peek.exe
+set -euo pipefail
+window_exe="$1"
+cli_exe="$2"
+peek_exe="$3"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+key() { xdotool key --delay 20 "$@" 2>/dev/null; }
+fail() { echo "$*" >&2; exit 1; }
+clipboard() { sleep 0.3; xclip -o -selection clipboard 2>/dev/null || true; }
+peek() { { wine "$peek_exe" variants "$@" 2>/dev/null || true; } | tr -d '\r'; }
+# The variants list as copied once it holds $1 variants (a header and a line each).
+copied_variants() {
+  local text=""
+  for _ in $(seq 60); do
+    key ctrl+c
+    text=$(clipboard | tr -d '\r')
+    if [ "$(printf '%s\n' "$text" | grep -c .)" -eq $(($1 + 1)) ]; then
+      printf '%s\n' "$text"
+      return
+    fi
+    sleep 0.5
+  done
+  fail "no list of $1 variants was copied; last: «$text»"
+}
+start_window() { # the window on timetable file $1 ("" for the default timetable), the variants in view
+  wineserver -k 2>/dev/null || true
+  if [ -n "$1" ]; then
+    wine explorer /desktop=variants,1280x900 "$window_exe" "$(winepath -w "$1")" >/dev/null 2>&1 &
+  else
+    wine explorer /desktop=variants,1280x900 "$window_exe" >/dev/null 2>&1 &
+  fi
+  timeout 120 xdotool search --sync --name '^Расписание' >/dev/null 2>&1
+  xdotool windowfocus "$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)" 2>/dev/null
+  sleep 1
+  key F7
+  sleep 1
+  # The tab Варианты, clicked (the second tab, past the first's caption), then its list.
+  local lines origin tabs title
+  title=Расписание
+  [ -z "$1" ] || title="Расписание — $(basename "$1")"
+  lines=$(peek "$title")
+  origin=$(printf '%s\n' "$lines" | head -n 1 | cut -f 3)
+  tabs=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "SysTabControl32"' | cut -f 3)
+  [ -n "$origin" ] && [ -n "$tabs" ] || fail "no planner tabs: $lines"
+  IFS=, read -r ox oy _ _ <<<"$origin"
+  IFS=, read -r tl tt _ _ <<<"$tabs"
+  xdotool mousemove $((ox + tl + 90)) $((oy + tt + 10)) click 1 2>/dev/null
+  sleep 0.5
+  # Back from the tabs into the page, past its rules list, the prices and the chosen variant
+  # (the rules' button is off without rules), to its variants list.
+  key shift+Tab shift+Tab shift+Tab shift+Tab
+}
+# The copied list against --alternatives' JSON: each variant's total and pairs.
+compare() { # copied list, command line's JSON, what was asked
+  python3 - "$1" "$2" "$3" <<'PY'
+import json, sys
+lines = [line.split("\t") for line in sys.argv[1].strip().split("\n")][1:]
+cli = json.loads(sys.argv[2])["pairings"]
+assert len(lines) == len(cli), f"{sys.argv[3]}: {len(lines)} variants listed, {len(cli)} given"
+for number, (line, given) in enumerate(zip(lines, cli), 1):
+    if int(line[1]) != given["totalMinutes"] or line[3].split() != given["pairs"]:
+        sys.exit(f"{sys.argv[3]}: variant {number} is {line[1]} {line[3]}, the command line's {given['totalMinutes']} {given['pairs']}")
+print(f"{sys.argv[3]}: {len(lines)} variants as mexico-cli --alternatives gives them")
+PY
+}
+timetable() { # file name, count, Mexico City hours, Acapulco hours
+  printf 'Количество рейсов,%s\nМехико-Аккапулько,%s\nАккапулько-Мехико,%s\n' "$2" "${3// /,}" "${4// /,}" >"$1"
+}
+ma11="4.5 6 7.5 9 10.5 12 13.5 15 17 19 21.5"
+am11="5 7 8.5 10 11.5 13 14 16.5 18 20 22"
+ma15="0.5 2 3.5 5 6.5 8 9.5 11 12.5 14 15.5 17 18.5 20 21.5"
+am15="1 2.5 4 5.5 7 8.5 10 11.5 13 14.5 16 17.5 19 20.5 22"
+timetable "$work/eleven.csv" 11 "$ma11" "$am11"
+timetable "$work/fifteen.csv" 15 "$ma15" "$am15"
+
+for case in "5::6 7.5 11.5 19 24.5:5.5 9 15 18.5 24" "11:$work/eleven.csv:$ma11:$am11" "15:$work/fifteen.csv:$ma15:$am15"; do
+  IFS=: read -r count file ma am <<<"$case"
+  start_window "$file"
+  given=$(wine "$cli_exe" --ma "$ma" --am "$am" --alternatives 2>/dev/null | tr -d '\r')
+  compare "$(copied_variants 10)" "$given" "$count flights"
+done
