@@ -65,7 +65,8 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
         return 1;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The planner's own keys on its table (Enter, the arrows, Ctrl+C) and Escape in a search.
+        // The planner's own keys on its table (Enter, the arrows, Ctrl+C), Escape in a search and
+        // Ctrl+Tab, Ctrl+PageDown and their reverses between its tabs.
         if (planner_ && planner_->preTranslate(message))
             continue;
         // Ctrl+S on a chart saves the chart.

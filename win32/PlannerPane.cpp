@@ -171,9 +171,16 @@ void PlannerPane::place(const RECT& area, UINT dpi, HFONT font)
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     RECT display{0, 0, area.right - area.left, area.bottom - area.top};
     SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    // The tab control keeps only its tabs and frame, so that the pages, after it in the order
+    // Tab follows, are seen and clicked through its display area.
+    HRGN tabsAndFrame = CreateRectRgn(0, 0, area.right - area.left, area.bottom - area.top);
+    HRGN displayArea = CreateRectRgn(display.left, display.top, display.right, display.bottom);
+    CombineRgn(tabsAndFrame, tabsAndFrame, displayArea, RGN_DIFF);
+    DeleteObject(displayArea);
+    SetWindowRgn(tabs_, tabsAndFrame, TRUE); // the system owns the region from here
     for (const auto& [page, make] : pages_)
-        SetWindowPos(page, HWND_TOP, display.left, display.top, display.right - display.left, display.bottom - display.top,
-                     SWP_NOACTIVATE);
+        SetWindowPos(page, nullptr, display.left, display.top, display.right - display.left, display.bottom - display.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     layOutShifts();
 }
 
@@ -242,6 +249,18 @@ void PlannerPane::showTab(int index)
 {
     for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
         ShowWindow(pages_[static_cast<std::size_t>(i)].first, i == index ? SW_SHOW : SW_HIDE);
+}
+
+void PlannerPane::stepTab(int step)
+{
+    const int count = static_cast<int>(pages_.size());
+    const int index = ((TabCtrl_GetCurSel(tabs_) + step) % count + count) % count;
+    TabCtrl_SetCurSel(tabs_, index);
+    showTab(index);
+    // The focus stays on the tabs; from a page it goes on to the first control of the new one.
+    if (GetFocus() != tabs_)
+        if (const HWND first = GetNextDlgTabItem(pages_[static_cast<std::size_t>(index)].first, nullptr, FALSE))
+            SetFocus(first);
 }
 
 int PlannerPane::spinValue(HWND upDown) const
@@ -539,6 +558,15 @@ bool PlannerPane::preTranslate(const MSG& message)
         return false;
     if (message.wParam == VK_ESCAPE && improving_) {
         stopSearch();
+        return true;
+    }
+    // Ctrl+Tab and Ctrl+PageDown the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one before, as
+    // in Windows' tabbed dialogs, wherever the focus is in the pane.
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (control && (message.wParam == VK_TAB || message.wParam == VK_NEXT || message.wParam == VK_PRIOR) &&
+        (message.hwnd == pane_ || IsChild(pane_, message.hwnd))) {
+        const bool back = message.wParam == VK_PRIOR || (message.wParam == VK_TAB && (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        stepTab(back ? -1 : 1);
         return true;
     }
     if (message.hwnd != list_)

@@ -71,7 +71,8 @@ public:
     // tab-separated text, its headers first). True when it did.
     bool copyFocused();
     // Keys the pane takes before the dialog navigation does: Enter on the table makes its move,
-    // Escape stops a search. True when taken.
+    // Escape stops a search, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp switch the
+    // tabs. True when taken.
     bool preTranslate(const MSG& message);
 
 private:
@@ -80,6 +81,7 @@ private:
     HWND makeShiftsPage(HWND parent, const RECT& area);
     void layOutShifts();
     void showTab(int index);
+    void stepTab(int step); // `step` tabs on, round the ends
     void showFigures(const planner::Departures& departures, const pairing::TypedTimetable& typed, planner::WhatIf whatIf);
     void showImprovement(int generation, bool cancelled, planner::Improvement found);
     void improve();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The planner's page Варианты in the Windows window under Wine, by the keyboard, against
-# mexico-cli.exe: on fresh timetables of 5, 11 and 15 flights, F7 and the tab Варианты, then
-# Ctrl+C on the variants list copies the ten best pairings, whose totals and pairs are those of
-# --alternatives.
+# mexico-cli.exe: on fresh timetables of 5, 11 and 15 flights, F7 and the tab Варианты by the
+# keys of Windows' tabbed dialogs, then Ctrl+C on the variants list copies the ten best pairings,
+# whose totals and pairs are those of --alternatives.
 # Usage (under xvfb-run): variants.sh mexico.exe mexico-cli.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -30,7 +30,7 @@ copied_variants() {
   done
   fail "no list of $1 variants was copied; last: «$text»"
 }
-start_window() { # the window on timetable file $1 ("" for the default timetable), the variants in view
+start_window() { # the window on timetable file $1 ("" for the default timetable), the planner open
   wineserver -k 2>/dev/null || true
   if [ -n "$1" ]; then
     wine explorer /desktop=variants,1280x900 "$window_exe" "$(winepath -w "$1")" >/dev/null 2>&1 &
@@ -40,24 +40,13 @@ start_window() { # the window on timetable file $1 ("" for the default timetable
   timeout 120 xdotool search --sync --name '^Расписание' >/dev/null 2>&1
   xdotool windowfocus "$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)" 2>/dev/null
   sleep 1
-  key F7
-  sleep 1
-  # The tab Варианты, clicked (the second tab, past the first's caption), then its list.
-  local lines origin tabs title
   title=Расписание
   [ -z "$1" ] || title="Расписание — $(basename "$1")"
-  lines=$(peek "$title")
-  origin=$(printf '%s\n' "$lines" | head -n 1 | cut -f 3)
-  tabs=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "SysTabControl32"' | cut -f 3)
-  [ -n "$origin" ] && [ -n "$tabs" ] || fail "no planner tabs: $lines"
-  IFS=, read -r ox oy _ _ <<<"$origin"
-  IFS=, read -r tl tt _ _ <<<"$tabs"
-  xdotool mousemove $((ox + tl + 90)) $((oy + tt + 10)) click 1 2>/dev/null
-  sleep 0.5
-  # Back from the tabs into the page, past its rules list, the prices and the chosen variant
-  # (the rules' button is off without rules), to its variants list.
-  key shift+Tab shift+Tab shift+Tab shift+Tab
+  key F7
+  sleep 1
 }
+# The class of the window's control with the focus.
+focused() { peek "$title" | awk -F'\t' '$4 == 1 { print $1; exit }'; }
 # The copied list against --alternatives' JSON: each variant's total and pairs.
 compare() { # copied list, command line's JSON, what was asked
   python3 - "$1" "$2" "$3" <<'PY'
@@ -84,6 +73,20 @@ timetable "$work/fifteen.csv" 15 "$ma15" "$am15"
 for case in "5::6 7.5 11.5 19 24.5:5.5 9 15 18.5 24" "11:$work/eleven.csv:$ma11:$am11" "15:$work/fifteen.csv:$ma15:$am15"; do
   IFS=: read -r count file ma am <<<"$case"
   start_window "$file"
+  if [ "$count" = 5 ]; then
+    # Shift+Tab from the what-if table reaches the tabs, Ctrl+PageDown turns to Варианты, Tab
+    # goes on into its list.
+    key shift+Tab
+    [ "$(focused)" = SysTabControl32 ] || fail "Shift+Tab from the what-if table went to «$(focused)»"
+    key ctrl+Next Tab
+  else
+    key ctrl+Tab # from the what-if table to Варианты, its list
+  fi
   given=$(wine "$cli_exe" --ma "$ma" --am "$am" --alternatives 2>/dev/null | tr -d '\r')
   compare "$(copied_variants 10)" "$given" "$count flights"
 done
+# Ctrl+Shift+Tab turns back to Сдвиги, onto its table; Ctrl+PageUp round to Варианты again.
+key ctrl+shift+Tab
+[ "$(focused)" = SysListView32 ] || fail "Ctrl+Shift+Tab from the variants went to «$(focused)»"
+key ctrl+Prior
+compare "$(copied_variants 10)" "$given" "Ctrl+PageUp round to Варианты"
