@@ -2,7 +2,8 @@
 # The planner's page Варианты in the Windows window under Wine, by the keyboard, against
 # mexico-cli.exe: on fresh timetables of 5, 11 and 15 flights, F7 and the tab Варианты by the
 # keys of Windows' tabbed dialogs, then Ctrl+C on the variants list copies the ten best pairings,
-# whose totals and pairs are those of --alternatives.
+# whose totals and pairs are those of --alternatives. Then a pin and a forbid set on the matrix
+# change the variants as --pin and --forbid do, and the prices shown on the matrix are --pair-prices.
 # Usage (under xvfb-run): variants.sh mexico.exe mexico-cli.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -90,3 +91,67 @@ key ctrl+shift+Tab
 [ "$(focused)" = SysListView32 ] || fail "Ctrl+Shift+Tab from the variants went to «$(focused)»"
 key ctrl+Prior
 compare "$(copied_variants 10)" "$given" "Ctrl+PageUp round to Варианты"
+
+# On the default timetable after Start: a pair pinned on the matrix (Ctrl+K), then another
+# forbidden (Ctrl+Shift+K), each changes the variants as --pin and --forbid do; the pairs'
+# prices shown on the matrix (the page's check box) are those of --pair-prices.
+status_bar() { peek "$title" | awk -F'\t' '$1 == "msctls_statusbar32"' | cut -f 5; }
+pair_said() { # the pair a status line names by its flights' labels: "am1-ma3"
+  python3 -c '
+import re, sys
+found = re.search(r"Мехико .*?\((\d+)\) и Аккапулько .*?\(([a-o])\)", sys.argv[1])
+print(f"am{ord(found.group(2)) - 96}-ma{found.group(1)}" if found else "")' "$1"
+}
+# Tab until the focus is on the control whose window_peek line matches the pattern $1.
+tab_to() {
+  for _ in $(seq 25); do
+    [[ "$(peek "$title" | awk -F'\t' '$4 == 1')" =~ $1 ]] && return
+    key Tab
+    sleep 0.2
+  done
+  fail "Tab never reached «$1»"
+}
+matrix() { peek "$title" | awk -F'\t' '$1 == "SysListView32" { print $1 "\t" $2 "\t" $3; exit }'; }
+default=(--ma "6 7.5 11.5 19 24.5" --am "5.5 9 15 18.5 24")
+start_window ""
+tab_to "^Button	103"
+key Return
+sleep 1
+tab_to "^$(matrix)"
+key Home ctrl+k
+sleep 0.5
+title="Расписание*" # changed by the pin
+pin=$(pair_said "$(status_bar)")
+tab_to ^SysTabControl32 # on from the matrix to the planner's tabs, Варианты, its list
+key ctrl+Tab Tab
+given=$(wine "$cli_exe" "${default[@]}" --pin "$pin" --alternatives 2>/dev/null | tr -d '\r')
+compare "$(copied_variants 10)" "$given" "--pin $pin"
+tab_to "^$(matrix)"
+key Down Right ctrl+shift+k # a pair of neither flight of the pin
+sleep 0.5
+forbid=$(pair_said "$(status_bar)")
+tab_to ^SysTabControl32
+key Tab
+given=$(wine "$cli_exe" "${default[@]}" --pin "$pin" --forbid "$forbid" --alternatives 2>/dev/null | tr -d '\r')
+compare "$(copied_variants 10)" "$given" "--pin $pin --forbid $forbid"
+tab_to "Цена пар"
+key space
+tab_to "^$(matrix)"
+key ctrl+c
+# A row of the matrix is a Mexico City flight by its letter, a column an Acapulco flight by its
+# number, as the status bar names a cell's pair.
+python3 - "$(clipboard | tr -d '\r')" "$(wine "$cli_exe" "${default[@]}" --pin "$pin" --forbid "$forbid" --pair-prices | tr -d '\r')" <<'PY'
+import json, sys
+lines = [line.split("\t") for line in sys.argv[1].split("\n")]
+prices = json.loads(sys.argv[2])["prices"]
+numbers = [int(n) for n in lines[0][1:] if n]
+rows = [line for line in lines[1:] if line[0]]
+assert len(numbers) == len(rows) == len(prices), f"a matrix of {len(rows)} x {len(numbers)} copied"
+for line in rows:
+    mexico = ord(line[0]) - ord("a")
+    for number, cell in zip(numbers, line[1:]):
+        given = prices[number - 1][mexico]
+        if (None if cell == "—" else int(cell)) != given:
+            sys.exit(f"the price at {line[0]}, {number} is «{cell}» on the matrix, {given} by --pair-prices")
+print(f"{len(rows) * len(numbers)} prices on the matrix as --pair-prices gives them")
+PY
