@@ -451,8 +451,10 @@ void TForm1::togglePlanner()
             [this](const windowlogic::PlannerChange& change) {
                 asOneStep(change.step.c_str(), [&] { enterTimetable(change.typed); }, change.places);
             }});
-    if (!variantsPage_)
+    if (!variantsPage_) {
         addVariantsPage();
+        variantsPage_->setStartTotal(currentStartTotal()); // a run made before the pane was first opened
+    }
     // As the Linux window: the window grows for the pane up to the monitor's work area and never
     // past it, the pane beside the results where both fit its width, below them where not.
     MONITORINFO monitor{};
@@ -528,14 +530,19 @@ void TForm1::setResultsStale(bool stale)
         say(staleText);
     else if (resultsStale_ && win32::controlText(statusBar_) == staleText)
         say({});
+    if (stale != resultsStale_) {
+        resultsStale_ = stale;
+        for (HWND result : {GridTW.handle(), GridRez.handle(), LabeledEdit})
+            InvalidateRect(result, nullptr, TRUE);
+        updateRotationChart();
+    }
     if (variantsPage_)
-        variantsPage_->setStartTotal(stale || !results_ ? std::nullopt : std::optional<std::int64_t>(runState_.BestTotal));
-    if (stale == resultsStale_)
-        return;
-    resultsStale_ = stale;
-    for (HWND result : {GridTW.handle(), GridRez.handle(), LabeledEdit})
-        InvalidateRect(result, nullptr, TRUE);
-    updateRotationChart();
+        variantsPage_->setStartTotal(currentStartTotal());
+}
+
+std::optional<std::int64_t> TForm1::currentStartTotal() const
+{
+    return resultsStale_ || !results_ ? std::nullopt : std::optional<std::int64_t>(runState_.BestTotal);
 }
 
 void TForm1::pasteInto(win32::TimetableRowGrid& grid, int col)

@@ -170,6 +170,8 @@ private:
     // is; showChoice puts the variant chosen there (or Start's results) on the matrix, with the
     // pairs' prices when they are asked for; fillMatrix writes matrixSheet_ into the matrix.
     void addVariantsPage();
+    // Start's total while its results are on view and current, which the variants are told against.
+    std::optional<std::int64_t> currentStartTotal() const;
     void showChoice();
     void fillMatrix();
     // The number of the variant on the matrix, 0 for Start's results; the prices shown, or null.
