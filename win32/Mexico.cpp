@@ -648,6 +648,7 @@ void TForm1::openRotationChart()
 {
     if (!rotation_) {
         rotation_ = std::make_unique<win32::RotationChartWindow>(window_, dpi_, font_);
+        rotation_->chart().setTimetableFile([this] { return files_->currentFile(); });
         updateRotationChart();
     }
     rotation_->show();

@@ -44,6 +44,8 @@ public:
     // Asks Save / Don't save / Cancel when there are unsaved changes; true when the caller may
     // go on and lose them.
     bool maybeSave();
+    // The full path of the timetable's file, empty while it has none.
+    const std::wstring& currentFile() const { return currentFile_; }
     // The title: "Расписание", the file's name, and "*" while there are unsaved changes.
     void updateTitle();
 

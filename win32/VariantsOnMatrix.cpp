@@ -15,7 +15,7 @@ void TForm1::addVariantsPage()
 {
     variantsPage_.emplace(win32::VariantsPage::Window{
         instance_, [this] { return typedTimetable(); }, timetablefile::userDecimalSeparator, [this] { showChoice(); },
-        [this](const windowlogic::RuleEdit& edit) { applyRuleEdit(edit); }});
+        [this](const windowlogic::RuleEdit& edit) { applyRuleEdit(edit); }, [this] { return files_->currentFile(); }});
     planner_->addPage(windowlogic::VariantsTabName,
                       [this](HWND parent, const RECT& area) { return variantsPage_->create(parent, area, font_); });
 }

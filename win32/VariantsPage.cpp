@@ -22,17 +22,18 @@ const wchar_t* const PageClass = L"VariantsPage";
 // A worker's answer, posted to the page: its lParam a std::function<void()> to run and delete.
 constexpr UINT WorkAnswer = WM_APP + 18;
 
-enum ControlId : int { VariantsId = 1, ChosenId, PricesId, RulesId, ClearRulesId };
+enum ControlId : int { VariantsId = 1, ChosenId, PricesId, RulesId, ClearRulesId, CrewsChartId, RestChartId };
 
 // Layout at 96 DPI.
 constexpr int Margin = 6;
 constexpr int LineHeight = 16;
 constexpr int SummaryHeight = 32;
 constexpr int CheckHeight = 20;
-constexpr int RulesHeight = 70;
+constexpr int RulesHeight = 52;
 constexpr int ButtonWidth = 140;
 constexpr int ButtonHeight = 24;
 constexpr int HintHeight = 32;
+constexpr int ChartHeight = 200;
 
 void fill(HWND list, const std::vector<std::string>& lines)
 {
@@ -42,6 +43,15 @@ void fill(HWND list, const std::vector<std::string>& lines)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(line).c_str()));
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+// The curve's title, axis and picture name without its values: what a chart shows while the
+// figures are worked out.
+windowlogic::CurveData withoutValues(windowlogic::CurveData curve)
+{
+    curve.points.clear();
+    curve.marked.reset();
+    return curve;
 }
 
 } // namespace
@@ -84,6 +94,14 @@ HWND VariantsPage::create(HWND parent, const RECT& area, HFONT font)
     rules_ = make(L"LISTBOX", "", list, RulesId);
     clearRules_ = make(L"BUTTON", windowlogic::ClearRulesCaption, WS_TABSTOP | BS_PUSHBUTTON, ClearRulesId);
     hint_ = make(L"STATIC", windowlogic::MatrixKeysHint, SS_LEFT | SS_NOPREFIX);
+    // Made last, so Tab reaches them after the rules.
+    crewsChart_ = std::make_unique<ChartView>(page_, CrewsChartId);
+    restChart_ = std::make_unique<ChartView>(page_, RestChartId);
+    for (ChartView* chart : {crewsChart_.get(), restChart_.get()}) {
+        SendMessageW(chart->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        chart->setTimetableFile(window_.timetableFile);
+    }
+    showCurves(nullptr);
     SendMessageW(chosen_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(MulDiv(900, static_cast<int>(dpi_), 96)), 0);
     nameControl(variants_, {wide(windowlogic::VariantsName), {}, false, false});
     nameControl(chosen_, {wide(windowlogic::ChosenName), {}, false, false});
@@ -110,6 +128,8 @@ void VariantsPage::place(const RECT& area, UINT dpi)
 
 void VariantsPage::layOut()
 {
+    if (!restChart_)
+        return; // the page is being made: its controls come after
     RECT client{};
     GetClientRect(page_, &client);
     const auto px = [this](int pixels) { return MulDiv(pixels, static_cast<int>(dpi_), 96); };
@@ -125,8 +145,12 @@ void VariantsPage::layOut()
     put(variantsCaption_, left, listWidth, px(LineHeight));
     put(chosenCaption_, chosenLeft, width - listWidth - px(Margin), px(LineHeight));
     top += px(LineHeight);
-    const int below = px(CheckHeight + LineHeight + RulesHeight + ButtonHeight + HintHeight + 4 * Margin);
-    const int listsHeight = std::max(px(4 * LineHeight), static_cast<int>(client.bottom) - top - below);
+    // The lists and the charts share what the rest leaves, the charts first up to their full
+    // height: below the planner's results the page is short, and a chart cut short is unread.
+    const int between = px(CheckHeight + LineHeight + RulesHeight + HintHeight + 4 * Margin);
+    const int shared = std::max(0, static_cast<int>(client.bottom) - top - between - px(Margin));
+    const int chartHeight = std::max(px(6 * LineHeight), std::min(px(ChartHeight), shared - px(4 * LineHeight)));
+    const int listsHeight = std::max(px(4 * LineHeight), shared - chartHeight);
     put(variants_, left, listWidth, listsHeight);
     put(chosen_, chosenLeft, width - listWidth - px(Margin), listsHeight);
     top += listsHeight + px(Margin);
@@ -134,11 +158,16 @@ void VariantsPage::layOut()
     top += px(CheckHeight + Margin);
     put(rulesCaption_, left, width, px(LineHeight));
     top += px(LineHeight);
-    put(rules_, left, width, px(RulesHeight));
+    // The button beside the rules it lifts.
+    put(rules_, left, width - px(ButtonWidth + Margin), px(RulesHeight));
+    put(clearRules_, left + width - px(ButtonWidth), px(ButtonWidth), px(ButtonHeight));
     top += px(RulesHeight + Margin);
-    put(clearRules_, left, px(ButtonWidth), px(ButtonHeight));
-    top += px(ButtonHeight + Margin);
     put(hint_, left, width, px(HintHeight));
+    top += px(HintHeight + Margin);
+    // The two curves side by side, as on Linux.
+    const int chartWidth = (width - px(Margin)) / 2;
+    put(crewsChart_->handle(), left, chartWidth, chartHeight);
+    put(restChart_->handle(), left + chartWidth + px(Margin), width - chartWidth - px(Margin), chartHeight);
 }
 
 void VariantsPage::refresh()
@@ -148,12 +177,15 @@ void VariantsPage::refresh()
     const auto read = windowlogic::plannerDepartures(typed, window_.decimalSeparator());
     if (const auto* unreadable = std::get_if<std::string>(&read)) {
         show(windowlogic::waitingSheet(typed, *unreadable));
+        showCurves(nullptr);
         return;
     }
     show(windowlogic::waitingSheet(typed, windowlogic::CatchingUpText));
+    showCurves(nullptr);
     work_.compute([this, departures = std::get<planner::Departures>(read), typed](const windowlogic::BackgroundWork::Job& job) {
         job.answer([this, departures, typed, figures = windowlogic::choiceFigures(departures, typed)] {
             show(windowlogic::choicesSheet(departures, typed, figures));
+            showCurves(&figures);
         });
     });
 }
@@ -173,6 +205,13 @@ void VariantsPage::show(windowlogic::ChoicesSheet sheet)
     showChosen();
     if (variantWasChosen)
         window_.choiceChanged();
+}
+
+void VariantsPage::showCurves(const windowlogic::ChoiceFigures* figures)
+{
+    crewsChart_->showCurve(figures ? windowlogic::crewsPerBaseCurve(figures->crews)
+                                   : withoutValues(windowlogic::crewsPerBaseCurve({{std::nullopt}, std::nullopt})));
+    restChart_->showCurve(figures ? windowlogic::restCurve(figures->rest) : withoutValues(windowlogic::restCurve({})));
 }
 
 void VariantsPage::setStartTotal(std::optional<std::int64_t> total)

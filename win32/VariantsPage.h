@@ -3,9 +3,12 @@
 // The planner's page "Варианты" on Windows: the best pairings of the timetable under its pinned
 // and forbidden pairs (a list; Ctrl+C copies it as tab-separated lines under a header), the
 // chosen one whole beside it, whether the matrix shows every pair's price, and the rules
-// (Delete lifts the chosen one, a button all of them). What it shows is the desk's
-// windowlogic::ChoicesSheet; the window works the sheet out, shows the chosen variant on the
+// (Delete lifts the chosen one, a button all of them); below, the two rule curves of the desk
+// (windowlogic/CurveChart), the total by the crews based in Mexico City and by the minimum
+// layover, each a ChartView reached by Tab. What it shows is the desk's windowlogic::ChoicesSheet; the window works the sheet out, shows the chosen variant on the
 // matrix and keeps rule edits as steps of undo.
+
+#include "ChartView.h"
 
 #include "windowlogic/BackgroundWork.h"
 #include "windowlogic/ChoicesSheet.h"
@@ -14,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace win32 {
@@ -28,6 +32,8 @@ public:
         std::function<void()> choiceChanged;
         // The rules with some lifted, to be kept as one step of undo.
         std::function<void(const windowlogic::RuleEdit&)> rulesEdited;
+        // The timetable's file, which the charts' pictures are proposed beside (empty: none yet).
+        std::function<std::wstring()> timetableFile;
     };
     explicit VariantsPage(Window window);
     VariantsPage(const VariantsPage&) = delete;
@@ -62,6 +68,8 @@ private:
     void layOut();
     void showChosen();
     void liftChosenRule();
+    // The curves of `figures`, or their titles alone while the figures are worked out.
+    void showCurves(const windowlogic::ChoiceFigures* figures);
 
     Window window_;
     HWND page_ = nullptr;
@@ -75,6 +83,8 @@ private:
     HWND rules_ = nullptr;
     HWND clearRules_ = nullptr;
     HWND hint_ = nullptr;
+    std::unique_ptr<ChartView> crewsChart_;
+    std::unique_ptr<ChartView> restChart_;
     HFONT font_ = nullptr;
     UINT dpi_ = 96;
     windowlogic::ChoicesSheet sheet_;

@@ -4,6 +4,8 @@
 # keys of Windows' tabbed dialogs, then Ctrl+C on the variants list copies the ten best pairings,
 # whose totals and pairs are those of --alternatives. Then a pin and a forbid set on the matrix
 # change the variants as --pin and --forbid do, and the prices shown on the matrix are --pair-prices.
+# Last, Tab within the page reaches its two curves, whose values Ctrl+C copies as
+# --crews-per-base and --rest-sweep give them.
 # Usage (under xvfb-run): variants.sh mexico.exe mexico-cli.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -154,4 +156,46 @@ for line in rows:
         if (None if cell == "—" else int(cell)) != given:
             sys.exit(f"the price at {line[0]}, {number} is «{cell}» on the matrix, {given} by --pair-prices")
 print(f"{len(rows) * len(numbers)} prices on the matrix as --pair-prices gives them")
+PY
+
+# On the default timetable: Tab from the variants list reaches the chart of crews per base, then
+# that of the minimum layover; each copies its values (Ctrl+C) as the command line gives them.
+copied_curve() { # the focused chart's values as copied once they are worked out
+  local text=""
+  for _ in $(seq 60); do
+    key ctrl+c
+    text=$(clipboard | tr -d '\r')
+    if [ "$(printf '%s\n' "$text" | grep -c .)" -gt 1 ]; then
+      printf '%s\n' "$text"
+      return
+    fi
+    sleep 0.5
+  done
+  fail "no curve's values were copied; last: «$text»"
+}
+start_window ""
+key ctrl+Tab
+tab_to ^MexicoChartView
+crews=$(copied_curve)
+key Tab
+sleep 0.2
+[ "$(focused)" = MexicoChartView ] || fail "Tab from the chart of crews per base went to «$(focused)»"
+rest=$(copied_curve)
+python3 - "$crews" "$rest" "$(wine "$cli_exe" --crews-per-base --json 2>/dev/null | tr -d '\r')" \
+  "$(wine "$cli_exe" --rest-sweep --json 2>/dev/null | tr -d '\r')" <<'PY'
+import json, sys
+def rows(copied):
+    return [line.split("\t") for line in copied.split("\n")[1:] if line]
+def total(cell):
+    return int(cell) if cell else None
+crews = [(int(k), total(t)) for k, t in rows(sys.argv[1])]
+wanted = list(enumerate(json.loads(sys.argv[3])["totals"]))
+assert crews == wanted, f"crews per base copied as {crews}, --crews-per-base gives {wanted}"
+rest = rows(sys.argv[2])
+steps = [(int(start), total(t)) for start, _, t in rest]
+wanted = [(point["minLayover"], point["plannerTotal"]) for point in json.loads(sys.argv[4])["points"]]
+assert steps == wanted, f"the minimum layover's steps copied as {steps}, --rest-sweep gives {wanted}"
+for (_, end, _), (start, _, _) in zip(rest, rest[1:]):
+    assert int(end) + 1 == int(start), f"a step ends at {end}, the next starts at {start}"
+print(f"{len(crews)} bars and {len(steps)} steps as --crews-per-base and --rest-sweep give them")
 PY
