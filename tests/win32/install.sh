@@ -16,11 +16,15 @@ ours() { find "$drive" \( -iname 'mexico*.exe' -o -iname 'Mexico City*.lnk' -o -
 zip="${msi%.msi}.zip"
 readme=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read("README.txt").decode("utf-8-sig"))' "$zip" 2>/dev/null) ||
   fail "$zip holds no README.txt"
+# Each list is read whole before it is searched: grep -q stops at the first match, and the
+# writer of a pipe it left would fail on the closed pipe, failing the check under pipefail.
+readme=$(tr -d '\r' <<<"$readme")
 for heading in "Как запустить" "Куда идут файлы" "Как удалить"; do
-  tr -d '\r' <<<"$readme" | grep -qx "$heading" || fail "the zip's README has no part «$heading»"
+  grep -qx "$heading" <<<"$readme" || fail "the zip's README has no part «$heading»"
 done
+listing=$(python3 -m zipfile -l "$zip")
 for program in mexico.exe mexico-cli.exe; do
-  python3 -m zipfile -l "$zip" | grep -q "^$program " || fail "the zip holds no $program"
+  grep -q "^$program " <<<"$listing" || fail "the zip holds no $program"
 done
 echo "the zip: both programs and a README in Russian"
 
@@ -29,7 +33,8 @@ wine msiexec /i "$msi" /qn || fail "msiexec /i failed with $?"
 folder="$drive/Program Files/Mexico"
 for program in mexico.exe mexico-cli.exe; do
   [ -f "$folder/$program" ] || fail "$program is not in Program Files\\Mexico"
-  strings -el "$folder/$program" | grep -qx "$version" || fail "$program carries no version $version"
+  texts=$(strings -el "$folder/$program")
+  grep -qx "$version" <<<"$texts" || fail "$program carries no version $version"
 done
 [ -n "$(find "$drive" -name 'Mexico City - Acapulco crew pairing.lnk')" ] || fail "no Start-menu shortcut"
 entry=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r')
