@@ -65,15 +65,7 @@ print(f"{len(lines) - 1} flights x {len(shifts)} shifts as mexico-cli --what-if 
 EOF
 }
 
-timetable() { # file name, count, Mexico City hours, Acapulco hours
-  printf 'Количество рейсов,%s\nМехико-Аккапулько,%s\nАккапулько-Мехико,%s\n' "$2" "${3// /,}" "${4// /,}" >"$1"
-}
-ma11="4.5 6 7.5 9 10.5 12 13.5 15 17 19 21.5"
-am11="5 7 8.5 10 11.5 13 14 16.5 18 20 22"
-ma15="0.5 2 3.5 5 6.5 8 9.5 11 12.5 14 15.5 17 18.5 20 21.5"
-am15="1 2.5 4 5.5 7 8.5 10 11.5 13 14.5 16 17.5 19 20.5 22"
-timetable "$work/eleven.csv" 11 "$ma11" "$am11"
-timetable "$work/fifteen.csv" 15 "$ma15" "$am15"
+. "$(dirname "$0")/fresh-timetables.sh"
 
 for case in "5::" "11:$work/eleven.csv:--ma '$ma11' --am '$am11'" "15:$work/fifteen.csv:--ma '$ma15' --am '$am15'"; do
   count=${case%%:*}

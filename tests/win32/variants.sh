@@ -63,15 +63,7 @@ for number, (line, given) in enumerate(zip(lines, cli), 1):
 print(f"{sys.argv[3]}: {len(lines)} variants as mexico-cli --alternatives gives them")
 PY
 }
-timetable() { # file name, count, Mexico City hours, Acapulco hours
-  printf 'Количество рейсов,%s\nМехико-Аккапулько,%s\nАккапулько-Мехико,%s\n' "$2" "${3// /,}" "${4// /,}" >"$1"
-}
-ma11="4.5 6 7.5 9 10.5 12 13.5 15 17 19 21.5"
-am11="5 7 8.5 10 11.5 13 14 16.5 18 20 22"
-ma15="0.5 2 3.5 5 6.5 8 9.5 11 12.5 14 15.5 17 18.5 20 21.5"
-am15="1 2.5 4 5.5 7 8.5 10 11.5 13 14.5 16 17.5 19 20.5 22"
-timetable "$work/eleven.csv" 11 "$ma11" "$am11"
-timetable "$work/fifteen.csv" 15 "$ma15" "$am15"
+. "$(dirname "$0")/fresh-timetables.sh"
 
 for case in "5::6 7.5 11.5 19 24.5:5.5 9 15 18.5 24" "11:$work/eleven.csv:$ma11:$am11" "15:$work/fifteen.csv:$ma15:$am15"; do
   IFS=: read -r count file ma am <<<"$case"
