@@ -10,11 +10,10 @@ set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
 peek_exe="$3"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
 clipboard() { sleep 0.3; xclip -o -selection clipboard 2>/dev/null || true; }
 peek() { wine "$peek_exe" charts "$@" 2>/dev/null | tr -d '\r' || true; }
 waitFor() { # title [class]: its window_peek lines once it is there
@@ -28,11 +27,7 @@ waitFor() { # title [class]: its window_peek lines once it is there
   printf '%s\n' "$seen"
 }
 
-wine explorer /desktop=charts,1280x900 "$window_exe" >/dev/null 2>&1 &
-timeout 120 xdotool search --sync --name '^Расписание' >/dev/null 2>&1
-desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
-xdotool windowfocus "$desktop" 2>/dev/null
-sleep 1
+open_on_desktop charts '^Расписание'
 key alt+s
 sleep 1
 key alt+v r

@@ -17,11 +17,8 @@ data=$(realpath "$3")
 export WINEDLLOVERRIDES="winemenubuilder.exe=d" LC_ALL=ru_RU.UTF-8
 work=$(mktemp -d)
 
-program=
-stop() { [ -z "$program" ] || kill "$program" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
-trap 'stop; rm -rf "$work"' EXIT
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
-fail() { echo "$*" >&2; exit 1; }
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # Searched again and again rather than with --sync: xdotool gives up on a window that goes away
 # while it looks, as a closing dialog does.
@@ -48,12 +45,7 @@ for folder in "Расписание" "Χρονοδιάγραμμα" "日本 語"
   mkdir -p "$dir"
   cp "$data/three-flights.csv" "$dir/рейсы 1.csv"
 
-  wine explorer /desktop=mexico,1280x900 "$window_exe" "$(windows_path "$dir/рейсы 1.csv")" >/dev/null 2>&1 &
-  program=$!
-  wait_for '^Расписание — рейсы 1.csv$' "window with «$folder/рейсы 1.csv» named on the command line" 120
-  desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
-  xdotool windowfocus "$desktop" 2>/dev/null
-  sleep 2
+  open_on_desktop mexico '^Расписание — рейсы 1.csv$' "$(windows_path "$dir/рейсы 1.csv")"
   # Start: the first cell has the focus, and the thirty cells come first in the tab order.
   for _ in $(seq 30); do key Tab; done
   key Return
@@ -77,7 +69,6 @@ for folder in "Расписание" "Χρονοδιάγραμμα" "日本 語"
   wait_for '^Открыть расписание$' "open dialog in «$folder»"
   answer_with "$dir/рейсы 1.csv"
   wait_for '^Расписание — рейсы 1.csv$' "title after Ctrl+O of «$folder/рейсы 1.csv»"
-  stop
-  program=
+  stop_window
   echo "In «$folder»: opened from the command line and by Ctrl+O, saved as and exported"
 done

@@ -12,28 +12,13 @@
 set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
 file="$work/crews.csv"
 windows_file="Z:${file//\//\\}"
 
-program=
-stop() { [ -z "$program" ] || kill "$program" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
-trap 'stop; rm -rf "$work"' EXIT
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 clipboard() { sleep 0.5; xclip -o -selection clipboard 2>/dev/null || true; }
-fail() { echo "$*" >&2; exit 1; }
-# Starts the window (with any arguments) on Wine's own desktop and gives that desktop the keys.
-open_window() { # title-pattern [arguments...]
-  local title="$1"
-  shift
-  wine explorer /desktop=mexico,1280x900 "$window_exe" "$@" >/dev/null 2>&1 &
-  program=$!
-  timeout 120 xdotool search --sync --name "$title" >/dev/null 2>&1 || fail "no window titled $title"
-  desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
-  xdotool windowfocus "$desktop" 2>/dev/null
-  sleep 2 # a first start of Wine may still be busy after mapping the window
-}
 wait_for() { # title-pattern what
   timeout 30 xdotool search --sync --name "$1" >/dev/null 2>&1 || fail "no $2"
   sleep 0.5
@@ -42,7 +27,7 @@ wait_for() { # title-pattern what
 ma="5 6 7 8 9 10 11 12 13 14 15 16 17 18 19"
 am="6 7.5 8 9 10.5 11 12 13 14.5 15 16 17 18.5 19 20"
 printf '%s\r\n%s\r\n' "${ma// /$'\t'}" "${am// /$'\t'}" | xclip -selection clipboard
-open_window '^Расписание$'
+open_on_desktop mexico '^Расписание$'
 key ctrl+v
 # The count comes after the two timetable rows, Start and the matrix; Tab selects its text.
 key Tab Tab Tab Tab
@@ -88,7 +73,7 @@ five=$(wine "$cli_exe" --json --count 5 --ma "$ma" --am "$am" | python3 -c 'impo
 echo "Exit with unsaved changes asked; Escape cancelled; Save wrote the file and closed"
 
 # The file named on the command line opens; Reset replaces it, and undo brings it back.
-open_window '^Расписание — crews.csv$' "$windows_file"
+open_on_desktop mexico '^Расписание — crews.csv$' "$windows_file"
 key alt+f r
 sleep 0.5
 key Tab shift+Tab ctrl+c

@@ -9,15 +9,11 @@ set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
 peek_exe="$3"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 file="$work/rules.csv"
 windows_file="Z:${file//\//\\}"
-program=
-stop() { [ -z "$program" ] || kill "$program" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
-trap 'stop; rm -rf "$work"' EXIT
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
-fail() { echo "$*" >&2; exit 1; }
 # The lines of window_peek for the window titled exactly $1 ("Расписание*" once changed).
 peek() { { wine "$peek_exe" mexico "$@" 2>/dev/null || true; } | tr -d '\r'; }
 status_bar() { peek "$1" | awk -F'\t' '$1 == "msctls_statusbar32"' | cut -f 5; }
@@ -29,11 +25,7 @@ found = re.search(r"Мехико .*?\((\d+)\) и Аккапулько .*?\(([a-o
 print(f"am{ord(found.group(2)) - 96}-ma{found.group(1)}" if found else "")' "$1"
 }
 
-wine explorer /desktop=mexico,1280x900 "$window_exe" >/dev/null 2>&1 &
-program=$!
-timeout 120 xdotool search --sync --name '^Расписание$' >/dev/null 2>&1 || fail "no window"
-xdotool windowfocus "$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)" 2>/dev/null
-sleep 2
+open_on_desktop mexico '^Расписание$'
 
 # Before Start the matrix holds no results to set a rule on.
 key Tab Tab Tab ctrl+k

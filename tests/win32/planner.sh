@@ -9,11 +9,10 @@ set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
 peek_exe="$3"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
 clipboard() { sleep 0.3; xclip -o -selection clipboard 2>/dev/null || true; }
 # The table as copied, once the planner has worked the timetable of `$1` flights out.
 copied_table() {
@@ -31,16 +30,11 @@ copied_table() {
   exit 1
 }
 start_window() { # the window on timetable file $1 ("" for the default timetable), the planner open
-  wineserver -k 2>/dev/null || true
   if [ -n "$1" ]; then
-    wine explorer /desktop=planner,1280x900 "$window_exe" "$(winepath -w "$1")" >/dev/null 2>&1 &
+    open_on_desktop planner '^Расписание' "$(winepath -w "$1")"
   else
-    wine explorer /desktop=planner,1280x900 "$window_exe" >/dev/null 2>&1 &
+    open_on_desktop planner '^Расписание'
   fi
-  timeout 120 xdotool search --sync --name '^Расписание' >/dev/null 2>&1
-  desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
-  xdotool windowfocus "$desktop" 2>/dev/null
-  sleep 1
   key F7
 }
 

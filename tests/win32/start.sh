@@ -11,17 +11,10 @@
 set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d" # nothing of Wine's own outside the prefix
-
-wine explorer /desktop=mexico,1280x900 "$window_exe" >/dev/null 2>&1 &
-program=$!
-trap 'kill $program 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
-timeout 120 xdotool search --sync --name '^Расписание$' >/dev/null 2>&1
-desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
-xdotool windowfocus "$desktop" 2>/dev/null
-sleep 1
-# Keys as typed (xdotool's complaints about an X server without a window manager aside).
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
+work=$(mktemp -d)
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
+open_on_desktop mexico '^Расписание$'
 clipboard() { sleep 0.5; xclip -o -selection clipboard 2>/dev/null || true; }
 
 # The two timetable rows come first in the tab order, then Start.

@@ -9,17 +9,13 @@ set -euo pipefail
 window_exe="$1"
 peek_exe="$2"
 runs="${3:-5}"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 
 file="$work/t.csv"
 printf 'Количество рейсов,15\r\nМехико-Аккапулько,0.5,2,3.5,5,6.5,8,9.5,11,12.5,14,15.5,17,18.5,20,21.5\r\nАккапулько-Мехико,1,2.5,4,5.5,7,8.5,10,11.5,13,14.5,16,17.5,19,20.5,22\r\n' >"$file"
-wine explorer /desktop=typing,1280x900 "$window_exe" "$(winepath -w "$file")" >/dev/null 2>&1 &
-timeout 120 xdotool search --sync --name '^Расписание' >/dev/null 2>&1
-desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
-xdotool windowfocus "$desktop" 2>/dev/null
-sleep 1
+open_on_desktop typing '^Расписание' "$(winepath -w "$file")"
 xdotool key F7 2>/dev/null
 peek() { wine "$peek_exe" typing 'Расписание — t.csv' 2>/dev/null | tr -d '\r'; }
 for _ in $(seq 60); do # the planner's table shown and focused

@@ -11,12 +11,9 @@ set -euo pipefail
 window_exe="$1"
 cli_exe="$2"
 peek_exe="$3"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
-fail() { echo "$*" >&2; exit 1; }
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 clipboard() { sleep 0.3; xclip -o -selection clipboard 2>/dev/null || true; }
 peek() { { wine "$peek_exe" variants "$@" 2>/dev/null || true; } | tr -d '\r'; }
 # The variants list as copied once it holds $1 variants (a header and a line each).
@@ -34,15 +31,11 @@ copied_variants() {
   fail "no list of $1 variants was copied; last: «$text»"
 }
 start_window() { # the window on timetable file $1 ("" for the default timetable), the planner open
-  wineserver -k 2>/dev/null || true
   if [ -n "$1" ]; then
-    wine explorer /desktop=variants,1280x900 "$window_exe" "$(winepath -w "$1")" >/dev/null 2>&1 &
+    open_on_desktop variants '^Расписание' "$(winepath -w "$1")"
   else
-    wine explorer /desktop=variants,1280x900 "$window_exe" >/dev/null 2>&1 &
+    open_on_desktop variants '^Расписание'
   fi
-  timeout 120 xdotool search --sync --name '^Расписание' >/dev/null 2>&1
-  xdotool windowfocus "$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)" 2>/dev/null
-  sleep 1
   title=Расписание
   [ -z "$1" ] || title="Расписание — $(basename "$1")"
   key F7

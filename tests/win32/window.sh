@@ -14,31 +14,17 @@
 set -euo pipefail
 window_exe="$1"
 peek_exe="$2"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d)
-
-program=
-stop() {
-  [ -z "$program" ] || kill "$program" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  program=
-}
-trap 'stop; rm -rf "$work"' EXIT
-key() { xdotool key --delay 20 "$@" 2>/dev/null; }
-fail() { echo "$*" >&2; exit 1; }
+. "$(dirname "$0")/wine-desktop.sh"
+trap 'stop_window; rm -rf "$work"' EXIT
 windows_path() { echo "Z:${1//\//\\}"; }
 # Starts the window (with any arguments) on Wine's own desktop at `dpi` and gives it the keys.
 open_window() { # dpi title-pattern [arguments...]
   local dpi="$1" title="$2"
   shift 2
-  stop
+  stop_window
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  wineserver -w
-  wine explorer /desktop=mexico,1280x900 "$window_exe" "$@" >/dev/null 2>&1 &
-  program=$!
-  timeout 120 xdotool search --sync --name "$title" >/dev/null 2>&1 || fail "no window titled $title"
-  xdotool windowfocus "$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)" 2>/dev/null
-  sleep 2 # a first start of Wine may still be busy after mapping the window
+  open_on_desktop mexico "$title" "$@"
 }
 # The lines of window_peek for the window titled exactly $1 (and of class $2).
 peek() { { wine "$peek_exe" mexico "$@" 2>/dev/null || true; } | tr -d '\r'; } # nothing when there is no such window

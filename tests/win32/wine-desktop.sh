@@ -1,0 +1,40 @@
+# Sourced by the checks of the Windows window: the window started on a Wine desktop of its own and
+# stopped with every Wine process. Needs $window_exe (the window's program) and $work (a folder of
+# the check's own, where Wine's messages are kept).
+export WINEDLLOVERRIDES="winemenubuilder.exe=d" # nothing of Wine's own outside the prefix
+key() { xdotool key --delay 20 "$@" 2>/dev/null; } # xdotool's complaints about a bare X server aside
+fail() { echo "$*" >&2; exit 1; }
+
+program=
+# Stops the window and every Wine process, and waits until Wine's server is gone: a window started
+# while the last server still shuts down may join it and never show.
+stop_window() {
+  [ -z "$program" ] || kill "$program" 2>/dev/null || true
+  program=
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+# Starts the window with the arguments on a 1280×900 Wine desktop named $1, waits for a window whose
+# title matches $2, and gives that desktop the keys; $desktop is then the desktop's X window. A
+# start whose window does not show within 90 s is reported with the windows there are and Wine's
+# last messages, and tried once more.
+open_on_desktop() { # desktop-name title-pattern [arguments...]
+  local name="$1" title="$2"
+  shift 2
+  for attempt in 1 2; do
+    stop_window
+    wine explorer /desktop="$name",1280x900 "$window_exe" "$@" >"$work/wine.log" 2>&1 &
+    program=$!
+    if timeout 90 xdotool search --sync --name "$title" >/dev/null 2>&1; then
+      desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)
+      xdotool windowfocus "$desktop" 2>/dev/null
+      sleep 2 # a first start of Wine may still be busy after mapping the window
+      return
+    fi
+    echo "start $attempt: no window titled «$title» within 90 s; windows:" \
+      "$(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|');" \
+      "Wine said: $(tail -n 5 "$work/wine.log" | tr '\n' '|')" >&2
+  done
+  fail "the window did not start"
+}
