@@ -514,7 +514,11 @@ void TForm1::recordedChanged()
     EnableMenuItem(menu_, RedoId, MF_BYCOMMAND | (history_.canRedo() ? MF_ENABLED : MF_GRAYED));
     files_->updateTitle();
     sayRules();
-    InvalidateRect(GridTW.handle(), nullptr, FALSE); // the rules drawn on the matrix may have changed
+    if (pinnedPairs_ != pinsDrawn_ || forbiddenPairs_ != forbidsDrawn_) { // undo may bring back others
+        pinsDrawn_ = pinnedPairs_;
+        forbidsDrawn_ = forbiddenPairs_;
+        InvalidateRect(GridTW.handle(), nullptr, FALSE);
+    }
     if (planner_) {
         planner_->followFlights(history_.lastPlaces());
         planner_->refresh();

@@ -219,6 +219,9 @@ private:
     // matrix, saved back, taken back by undo, dropped by Default and Reset.
     std::vector<std::string> pinnedPairs_;
     std::vector<std::string> forbiddenPairs_;
+    // The rules as the matrix last drew them: an edit of the cells alone leaves it as it is.
+    std::vector<std::string> pinsDrawn_;
+    std::vector<std::string> forbidsDrawn_;
     std::string saidRules_;       // the rules' text the status bar was last given
     HWND focused_ = nullptr;      // the control that had the focus when the window was deactivated
     HMENU menu_ = nullptr;

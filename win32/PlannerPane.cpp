@@ -336,7 +336,9 @@ void PlannerPane::showFigures(const planner::Departures& departures, const pairi
             SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
         }
     }
-    SendMessageW(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(sheet_.rowCount()), LVSICF_NOSCROLL);
+    // Setting the count again costs the list as much as painting it: only a new count is set.
+    if (ListView_GetItemCount(list_) != sheet_.rowCount())
+        SendMessageW(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(sheet_.rowCount()), LVSICF_NOSCROLL);
     InvalidateRect(list_, nullptr, FALSE);
     if (const auto kept = sheet_.takeKeptCurrent())
         setCurrent(kept->first, kept->second);

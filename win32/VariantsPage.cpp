@@ -21,6 +21,8 @@ const wchar_t* const PageClass = L"VariantsPage";
 
 // A worker's answer, posted to the page: its lParam a std::function<void()> to run and delete.
 constexpr UINT WorkAnswer = WM_APP + 18;
+// Posted by the page to itself as it is shown, to run once it is on the screen.
+constexpr UINT PageShown = WM_APP + 19;
 
 enum ControlId : int { VariantsId = 1, ChosenId, PricesId, RulesId, ClearRulesId, CrewsChartId, RestChartId };
 
@@ -101,7 +103,7 @@ HWND VariantsPage::create(HWND parent, const RECT& area, HFONT font)
         SendMessageW(chart->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         chart->setTimetableFile(window_.timetableFile);
     }
-    showCurves(nullptr);
+    layOutCurves(curvesOf(nullptr)); // their titles name them for screen readers at once
     SendMessageW(chosen_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(MulDiv(900, static_cast<int>(dpi_), 96)), 0);
     nameControl(variants_, {wide(windowlogic::VariantsName), {}, false, false});
     nameControl(chosen_, {wide(windowlogic::ChosenName), {}, false, false});
@@ -194,6 +196,15 @@ void VariantsPage::show(windowlogic::ChoicesSheet sheet)
 {
     const bool variantWasChosen = page_ && chosenNumber() > 0;
     sheet_ = std::move(sheet);
+    listsBehind_ = !IsWindowVisible(page_);
+    if (listsBehind_) {
+        // Behind the tab Сдвиги every edit brings a new sheet: its lists are filled when the
+        // page is shown. Start's results are chosen now, as a new sheet chooses them.
+        SendMessageW(variants_, LB_SETCURSEL, 0, 0);
+        if (variantWasChosen)
+            window_.choiceChanged();
+        return;
+    }
     setControlText(summary_, sheet_.summary);
     fill(variants_, sheet_.variantEntries);
     SendMessageW(variants_, LB_SETCURSEL, 0, 0);
@@ -207,11 +218,26 @@ void VariantsPage::show(windowlogic::ChoicesSheet sheet)
         window_.choiceChanged();
 }
 
+VariantsPage::Curves VariantsPage::curvesOf(const windowlogic::ChoiceFigures* figures)
+{
+    return {figures ? windowlogic::crewsPerBaseCurve(figures->crews)
+                    : withoutValues(windowlogic::crewsPerBaseCurve({{std::nullopt}, std::nullopt})),
+            figures ? windowlogic::restCurve(figures->rest) : withoutValues(windowlogic::restCurve({}))};
+}
+
 void VariantsPage::showCurves(const windowlogic::ChoiceFigures* figures)
 {
-    crewsChart_->showCurve(figures ? windowlogic::crewsPerBaseCurve(figures->crews)
-                                   : withoutValues(windowlogic::crewsPerBaseCurve({{std::nullopt}, std::nullopt})));
-    restChart_->showCurve(figures ? windowlogic::restCurve(figures->rest) : withoutValues(windowlogic::restCurve({})));
+    if (IsWindowVisible(page_))
+        layOutCurves(curvesOf(figures));
+    else
+        curvesBehind_ = curvesOf(figures); // laid out when the page is shown
+}
+
+void VariantsPage::layOutCurves(Curves curves)
+{
+    curvesBehind_.reset();
+    crewsChart_->showCurve(std::move(curves.crews));
+    restChart_->showCurve(std::move(curves.rest));
 }
 
 void VariantsPage::setStartTotal(std::optional<std::int64_t> total)
@@ -303,6 +329,16 @@ LRESULT VariantsPage::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SIZE:
         layOut();
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wParam)
+            PostMessageW(page_, PageShown, 0, 0);
+        break;
+    case PageShown:
+        if (listsBehind_)
+            show(windowlogic::ChoicesSheet(sheet_));
+        if (curvesBehind_)
+            layOutCurves(*std::move(curvesBehind_));
         return 0;
     case WorkAnswer: {
         const std::unique_ptr<std::function<void()>> answer(reinterpret_cast<std::function<void()>*>(lParam));

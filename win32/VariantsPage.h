@@ -70,6 +70,12 @@ private:
     void liftChosenRule();
     // The curves of `figures`, or their titles alone while the figures are worked out.
     void showCurves(const windowlogic::ChoiceFigures* figures);
+    struct Curves {
+        windowlogic::CurveData crews;
+        windowlogic::CurveData rest;
+    };
+    static Curves curvesOf(const windowlogic::ChoiceFigures* figures);
+    void layOutCurves(Curves curves);
 
     Window window_;
     HWND page_ = nullptr;
@@ -88,6 +94,10 @@ private:
     HFONT font_ = nullptr;
     UINT dpi_ = 96;
     windowlogic::ChoicesSheet sheet_;
+    // While the page is hidden, its lists and curves wait for it to be shown: laying them out
+    // after every edit would cost the window's thread more than the edit.
+    bool listsBehind_ = false;
+    std::optional<Curves> curvesBehind_;
     std::optional<std::int64_t> startTotal_;
     windowlogic::BackgroundWork work_; // last: its workers end before the rest goes
 };

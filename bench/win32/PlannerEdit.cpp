@@ -1,5 +1,6 @@
 // The Windows window with its planner open, over 200 distinct fifteen-flight timetables, each
-// entered as one edit (the cells written, the last one committed as Enter does):
+// entered as one edit (the cells written, the last one committed as Enter does), and the same
+// edits with the planner closed, the floor of an edit in this window under this Wine:
 //  - the window's thread per edit: the commit and its paint, and each message after it (the
 //    planner's answers from the background among them) with the paint it leaves, the longest
 //    of these stretches against a 60 Hz frame (16.7 ms);
@@ -97,16 +98,19 @@ struct EditFigures {
     Figures table;    // the what-if answer handled and the table painted
 };
 
-EditFigures editsWithPlannerOpen(HINSTANCE instance, SIZE& tableSize)
+EditFigures edits(HINSTANCE instance, bool plannerOpen, SIZE& tableSize)
 {
     TForm1 form;
     const HWND window = form.create(instance, SW_SHOWNOACTIVATE);
     SetWindowTextW(GetDlgItem(window, TForm1::EditKolId), L"15");
-    SendMessageW(window, WM_COMMAND, TForm1::PlannerId, 0);
-    const HWND table = whatIfTable(window);
-    RECT client{};
-    GetClientRect(table, &client);
-    tableSize = {client.right, client.bottom};
+    if (plannerOpen) {
+        SendMessageW(window, WM_COMMAND, TForm1::PlannerId, 0);
+        RECT client{};
+        GetClientRect(whatIfTable(window), &client);
+        tableSize = {client.right, client.bottom};
+    } else {
+        SetFocus(window); // off the cells: a caret's blinking would never leave the window quiet
+    }
     std::vector<double> commits, longest, tables;
     // Pumps the window's messages, each timed with the paint it leaves, until none has come for
     // `quiet` ms; the longest stretch, and the what-if answer's (the first answer).
@@ -237,16 +241,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     InitCommonControlsEx(&controls);
     SIZE tableSize{};
     const Figures floor = minimalWindowRepaint(instance);
-    const EditFigures edits = editsWithPlannerOpen(instance, tableSize);
+    const EditFigures closed = edits(instance, false, tableSize);
+    const EditFigures open = edits(instance, true, tableSize);
     const Figures list = ownerDataListRefill(instance, tableSize);
     std::printf("minimal window repaint         median %6.2f ms  p95 %6.2f ms\n", floor.median, floor.p95);
+    std::printf("planner closed: edit committed  median %6.2f ms  p95 %6.2f ms  (%.2f / %.2f of a 60 Hz frame)\n",
+                closed.commit.median, closed.commit.p95, closed.commit.median / 16.7, closed.commit.p95 / 16.7);
+    std::printf("planner closed: longest stretch median %6.2f ms  p95 %6.2f ms  (%.2f / %.2f of a 60 Hz frame)\n",
+                closed.longest.median, closed.longest.p95, closed.longest.median / 16.7, closed.longest.p95 / 16.7);
     std::printf("edit committed and painted     median %6.2f ms  p95 %6.2f ms  (%.2f / %.2f of a 60 Hz frame)\n",
-                edits.commit.median, edits.commit.p95, edits.commit.median / 16.7, edits.commit.p95 / 16.7);
-    std::printf("longest stretch of an edit     median %6.2f ms  p95 %6.2f ms  (%.2f / %.2f of a 60 Hz frame)\n",
-                edits.longest.median, edits.longest.p95, edits.longest.median / 16.7, edits.longest.p95 / 16.7);
+                open.commit.median, open.commit.p95, open.commit.median / 16.7, open.commit.p95 / 16.7);
+    std::printf("longest stretch of an edit     median %6.2f ms  p95 %6.2f ms  (%.2f / %.2f of a 60 Hz frame; %.2fx / %.2fx the planner closed)\n",
+                open.longest.median, open.longest.p95, open.longest.median / 16.7, open.longest.p95 / 16.7,
+                open.longest.median / closed.longest.median, open.longest.p95 / closed.longest.p95);
     std::printf("bare owner-data list %ldx%ld  median %6.2f ms  p95 %6.2f ms  (refilled and repainted)\n", tableSize.cx,
                 tableSize.cy, list.median, list.p95);
     std::printf("what-if table filled, painted  median %6.2f ms  p95 %6.2f ms  (%.2fx / %.2fx the bare list)\n",
-                edits.table.median, edits.table.p95, edits.table.median / list.median, edits.table.p95 / list.p95);
+                open.table.median, open.table.p95, open.table.median / list.median, open.table.p95 / list.p95);
     return 0;
 }

@@ -2,7 +2,8 @@
 # The planner's page Варианты in the Windows window under Wine, by the keyboard, against
 # mexico-cli.exe: on fresh timetables of 5, 11 and 15 flights, F7 and the tab Варианты by the
 # keys of Windows' tabbed dialogs, then Ctrl+C on the variants list copies the ten best pairings,
-# whose totals and pairs are those of --alternatives. Then a pin and a forbid set on the matrix
+# whose totals and pairs are those of --alternatives; after a move on Сдвиги the page says the
+# moved timetable's least total. Then a pin and a forbid set on the matrix
 # change the variants as --pin and --forbid do, and the prices shown on the matrix are --pair-prices.
 # Last, Tab within the page reaches its two curves, whose values Ctrl+C copies as
 # --crews-per-base and --rest-sweep give them.
@@ -78,6 +79,16 @@ key ctrl+shift+Tab
 [ "$(focused)" = SysListView32 ] || fail "Ctrl+Shift+Tab from the variants went to «$(focused)»"
 key ctrl+Prior
 compare "$(copied_variants 10)" "$given" "Ctrl+PageUp round to Варианты"
+# A move made on Сдвиги (Enter) while Варианты is hidden: shown again, the page says the moved
+# timetable's least total, the first of its variants.
+key ctrl+shift+Tab Return
+sleep 1
+key ctrl+Tab
+first=$(copied_variants 10 | sed -n 2p | cut -f 2)
+title="$title*"
+said=$(peek "$title" | awk -F'\t' '$5 ~ /^Наименьшее ожидание/ { print $5; exit }')
+[[ "$said" == "Наименьшее ожидание: $first мин"* ]] || fail "after a move the page says «$said», its first variant totals $first"
+echo "After a move on Сдвиги the page Варианты says its least total, $first"
 
 # On the default timetable after Start: a pair pinned on the matrix (Ctrl+K), then another
 # forbidden (Ctrl+Shift+K), each changes the variants as --pin and --forbid do; the pairs'
