@@ -11,6 +11,7 @@
 #include "timetablefile/UserDecimalSeparator.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/CellText.h"
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/PastedText.h"
 #include "windowlogic/WindowTexts.h"
 
@@ -662,9 +663,14 @@ void TForm1::updateRotationChart()
 {
     if (!rotation_)
         return;
-    rotation_->setData(matrixSheet_ ? windowlogic::RotationData{matrixSheet_->departures, matrixSheet_->crews, win32::controlText(LabeledEdit)}
+    // A variant chosen on the planner's page is charted with its own total, as the matrix shows it.
+    const int number = variantShown();
+    const planner::RankedPairing* variant = number > 0 ? windowlogic::variantOf(variantsPage_->sheet(), number) : nullptr;
+    const std::string total = variant ? windowlogic::variantTotalText(number, variant->total, variantsPage_->sheet().ranked.front().total)
+                                      : win32::controlText(LabeledEdit);
+    rotation_->setData(matrixSheet_ ? windowlogic::RotationData{matrixSheet_->departures, matrixSheet_->crews, total}
                                     : windowlogic::RotationData{},
-                       resultsStale_);
+                       resultsStale_, number);
 }
 
 void TForm1::BtnStartClick()

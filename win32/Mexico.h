@@ -125,7 +125,8 @@ private:
     void togglePlanner();
     // View → Rotation chart: the chart's window, made when first opened, shown in front.
     void openRotationChart();
-    // Gives the chart's window, when made, the crews and total of the results shown.
+    // Gives the chart's window, when made, the crews and total of the results shown (Start's, or
+    // the variant chosen on the planner's page).
     void updateRotationChart();
     bool plannerOpen() const { return planner_ && planner_->isOpen(); }
     void undoClick();

@@ -2,6 +2,8 @@
 
 #include "Win32Cells.h"
 
+#include "windowlogic/ChoicesSheet.h"
+
 namespace win32 {
 namespace {
 
@@ -59,10 +61,10 @@ void RotationChartWindow::show()
     SetFocus(chart_->handle());
 }
 
-void RotationChartWindow::setData(windowlogic::RotationData data, bool stale)
+void RotationChartWindow::setData(windowlogic::RotationData data, bool stale, int variantNumber)
 {
     chart_->showRotation(std::move(data), stale);
-    SetWindowTextW(window_, wide(stale ? windowlogic::StaleRotationTitle : windowlogic::RotationTitle).c_str());
+    SetWindowTextW(window_, wide(stale ? windowlogic::StaleRotationTitle : windowlogic::rotationChartTitle(variantNumber)).c_str());
 }
 
 LRESULT CALLBACK RotationChartWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

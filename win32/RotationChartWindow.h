@@ -26,8 +26,9 @@ public:
 
     // Shows the window in front with the focus on the chart.
     void show();
-    // Shows `data`, greyed and so titled when `stale`.
-    void setData(windowlogic::RotationData data, bool stale);
+    // Shows `data`, greyed and so titled when `stale`; titled for variant `variantNumber` of the
+    // planner's page when it is one (from 1; 0 for Start's results).
+    void setData(windowlogic::RotationData data, bool stale, int variantNumber);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

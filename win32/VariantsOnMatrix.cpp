@@ -41,6 +41,7 @@ void TForm1::showChoice()
     matrixSheet_ = number > 0 ? windowlogic::variantSheet(*results_, runState_, *windowlogic::variantOf(variantsPage_->sheet(), number))
                               : windowlogic::startSheet(*results_, runState_);
     fillMatrix();
+    updateRotationChart();
     say(number > 0 ? windowlogic::variantShownText(number, matrixSheet_->plannerOrder) : std::string());
 }
 

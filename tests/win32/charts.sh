@@ -4,7 +4,9 @@
 #  - Ctrl+C on it copies its crews, each crew's base and wait those of --json's crews;
 #  - Ctrl+S asks where to save under the proposed name, and the PNG written is as many pixels
 #    wide and high as the chart;
-#  - Escape closes it, and after an edit it opens again greyed, titled for an earlier timetable.
+#  - Escape closes it, and after an edit it opens again greyed, titled for an earlier timetable;
+#  - after Start again, the second variant chosen on the planner's page Варианты is charted:
+#    titled for it, its crews' waits add up to that variant's total.
 # Usage (under xvfb-run): charts.sh mexico.exe mexico-cli.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -96,3 +98,38 @@ sleep 1
 key alt+v r
 waitFor 'График смен — прежнее расписание' >/dev/null
 echo "the chart of an earlier timetable says so"
+
+# Start again, then the planner (F7), its page Варианты (Ctrl+Tab) and there the second variant:
+# the chart follows it.
+key Escape
+sleep 1
+key alt+s
+sleep 1
+key F7
+sleep 2
+key ctrl+Tab
+variants=""
+for _ in $(seq 40); do # the variants list as copied, once worked out
+  key ctrl+c
+  variants=$(clipboard | tr -d '\r')
+  [ "$(printf '%s\n' "$variants" | grep -c .)" -ge 3 ] && break
+  sleep 0.5
+done
+key Down Down
+sleep 1
+key alt+v r
+waitFor 'График смен — вариант 2' >/dev/null
+copied=""
+for _ in $(seq 20); do
+  key ctrl+c
+  copied=$(clipboard | tr -d '\r')
+  [[ "$copied" == "Экипаж из"* ]] && break
+done
+python3 - "$copied" "$variants" <<'PY'
+import sys
+waits = [int(line.split("\t")[3]) for line in sys.argv[1].strip().split("\n")[1:]]
+second = sys.argv[2].strip().split("\n")[2].split("\t")
+if sum(waits) != int(second[1]):
+    sys.exit(f"the chart of variant 2 adds up to {sum(waits)}, the variant totals {second[1]}")
+print(f"variant 2 charted: {len(waits)} crews, {sum(waits)} min")
+PY
