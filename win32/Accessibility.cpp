@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "Subclass.h"
 #include "SystemLibrary.h"
 
 #include <commctrl.h>
@@ -235,12 +236,12 @@ LRESULT CALLBACK accessibleProc(HWND control, UINT message, WPARAM wParam, LPARA
         }
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(control, &accessibleProc, AccessibilityId);
+        unsubclass(control, &accessibleProc, AccessibilityId);
         RemovePropW(control, TextProperty);
         delete kept;
         break;
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+    return passOn(control, message, wParam, lParam);
 }
 
 } // namespace
@@ -249,7 +250,7 @@ void nameControl(HWND control, AccessibleText text, ChildTexts children)
 {
     auto* kept = new Named{std::move(text), std::move(children)};
     SetPropW(control, TextProperty, kept);
-    SetWindowSubclass(control, &accessibleProc, AccessibilityId, reinterpret_cast<DWORD_PTR>(kept));
+    subclass(control, &accessibleProc, AccessibilityId, reinterpret_cast<DWORD_PTR>(kept));
 }
 
 void renameControl(HWND control, AccessibleText text)

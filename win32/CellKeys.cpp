@@ -1,5 +1,7 @@
 #include "CellKeys.h"
 
+#include "Subclass.h"
+
 #include <commctrl.h>
 
 #include <string>
@@ -38,7 +40,7 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
         if (lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
             (reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN ||
              reinterpret_cast<const MSG*>(lParam)->wParam == VK_ESCAPE))
-            return DLGC_WANTMESSAGE | DefSubclassProc(cell, message, wParam, lParam);
+            return DLGC_WANTMESSAGE | passOn(cell, message, wParam, lParam);
         break;
     case WM_LBUTTONDOWN:
         // A first click selects the cell's text, whether or not the cell had the focus; a
@@ -56,7 +58,7 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
         // Two quick clicks place the caret too, rather than select a word.
         if (!edit->editing) {
             edit->editing = true;
-            return DefSubclassProc(cell, WM_LBUTTONDOWN, wParam, lParam);
+            return passOn(cell, WM_LBUTTONDOWN, wParam, lParam);
         }
         break;
     case WM_SETFOCUS:
@@ -66,7 +68,7 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
         SendMessageW(cell, EM_SETSEL, 0, -1);
         break;
     case WM_KILLFOCUS: {
-        const LRESULT result = DefSubclassProc(cell, message, wParam, lParam);
+        const LRESULT result = passOn(cell, message, wParam, lParam);
         // A cell left shows the start of its text, not the end its caret was at.
         SendMessageW(cell, EM_SETSEL, 0, 0);
         SendMessageW(cell, EM_SCROLLCARET, 0, 0);
@@ -121,18 +123,18 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
         tellWindow(cell, CellPasted);
         return 0;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(cell, &cellProc, CellKeysId);
+        unsubclass(cell, &cellProc, CellKeysId);
         delete edit;
         break;
     }
-    return DefSubclassProc(cell, message, wParam, lParam);
+    return passOn(cell, message, wParam, lParam);
 }
 
 } // namespace
 
 void attachCellKeys(HWND cell)
 {
-    SetWindowSubclass(cell, &cellProc, CellKeysId, reinterpret_cast<DWORD_PTR>(new CellEdit));
+    subclass(cell, &cellProc, CellKeysId, reinterpret_cast<DWORD_PTR>(new CellEdit));
 }
 
 } // namespace win32

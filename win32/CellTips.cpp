@@ -1,5 +1,6 @@
 #include "CellTips.h"
 
+#include "Subclass.h"
 #include "Win32Cells.h"
 
 #include <commctrl.h>
@@ -14,7 +15,7 @@ constexpr UINT_PTR CellTipsId = 3;
 CellTips::~CellTips()
 {
     if (list_)
-        RemoveWindowSubclass(list_, &CellTips::listProc, CellTipsId);
+        unsubclass(list_, &CellTips::listProc, CellTipsId);
     if (tip_)
         DestroyWindow(tip_);
 }
@@ -24,7 +25,7 @@ void CellTips::attach(HWND list, Notes notes, int width)
     list_ = list;
     notes_ = std::move(notes);
     width_ = width;
-    SetWindowSubclass(list, &CellTips::listProc, CellTipsId, reinterpret_cast<DWORD_PTR>(this));
+    subclass(list, &CellTips::listProc, CellTipsId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void CellTips::makeTip()
@@ -35,7 +36,9 @@ void CellTips::makeTip()
     // One tool over the whole list, which asks for its text (TTN_GETDISPINFO) whenever it shows.
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_SUBCLASS;
+    // No TTF_SUBCLASS: the list's mouse messages are relayed to it from listProc, which is in the
+    // list's chain already.
+    tool.uFlags = 0;
     tool.hwnd = list;
     tool.uId = 1;
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -54,12 +57,19 @@ void CellTips::setWidth(int width)
 LRESULT CALLBACK CellTips::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
     auto* tips = reinterpret_cast<CellTips*>(data);
+    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) { // the messages a tooltip takes
+        // The tooltip is made when the mouse first comes, not at start-up.
+        if (!tips->tip_ && message == WM_MOUSEMOVE)
+            tips->makeTip();
+        if (tips->tip_) {
+            MSG relayed{list, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+            relayed.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ClientToScreen(list, &relayed.pt);
+            SendMessageW(tips->tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+    }
     switch (message) {
     case WM_MOUSEMOVE: {
-        // The tooltip is made when the mouse first comes, not at start-up: it relays the moves
-        // from then on.
-        if (!tips->tip_)
-            tips->makeTip();
         // Another cell: the tooltip shown goes, and the next one asks for that cell's text.
         LVHITTESTINFO hit{};
         hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -95,11 +105,11 @@ LRESULT CALLBACK CellTips::listProc(HWND list, UINT message, WPARAM wParam, LPAR
         break;
     }
     case WM_NCDESTROY:
-        RemoveWindowSubclass(list, &CellTips::listProc, CellTipsId);
+        unsubclass(list, &CellTips::listProc, CellTipsId);
         tips->list_ = nullptr;
         break;
     }
-    return DefSubclassProc(list, message, wParam, lParam);
+    return passOn(list, message, wParam, lParam);
 }
 
 } // namespace win32

@@ -235,7 +235,9 @@ void TForm1::createControls()
             win32::attachCellKeys(cell);
         }
     BtnStart = control(L"BUTTON", L"&Start", BS_PUSHBUTTON | WS_TABSTOP, BtnStartPlace, BtnStartId);
-    GridTW = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
+    // WS_CLIPCHILDREN on the grids: a repaint of their cells leaves their headers alone, which Wine
+    // would otherwise repaint column by column each time.
+    GridTW = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP | WS_CLIPCHILDREN,
                                          GridTWPlace, 0, WS_EX_CLIENTEDGE),
                                  pairing::MatrixGridSize, pairing::MatrixGridSize, scaled(MatrixColumnWidth));
     Label1 = control(L"STATIC", L"Количество рейсов (1-15)", SS_LEFT, Label1Place);
@@ -245,7 +247,7 @@ void TForm1::createControls()
                                     0, 0, 0, 0, window_, nullptr, instance_, nullptr);
     SendMessageW(EditKolUpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(EditKol), 0);
     SendMessageW(EditKolUpDown, UDM_SETRANGE32, pairing::MinFlights, pairing::MaxFlights);
-    GridRez = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
+    GridRez = win32::ListViewGrid(control(WC_LISTVIEWW, L"", LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP | WS_CLIPCHILDREN,
                                           GridRezPlace, 0, WS_EX_CLIENTEDGE),
                                   2, pairing::PairsGridRows, scaled(PairsColumnWidth));
     LabeledEditLabel = control(L"STATIC", L"Суммарное время ожидания", SS_LEFT, LabeledEditLabelPlace);

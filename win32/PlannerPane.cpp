@@ -106,9 +106,12 @@ HWND PlannerPane::makeShiftsPage(HWND parent, const RECT& area)
                               area.bottom - area.top, parent, nullptr, window_.instance, this);
     summary_ = child(shifts_, L"STATIC", L"", SS_LEFT);
     catchingUp_ = child(shifts_, L"STATIC", L"", SS_LEFT);
+    // WS_CLIPCHILDREN: repainting the rows leaves the header alone. Without it Wine repaints every
+    // column's header with them, which took 17 of the 18 ms of a repaint of this table.
     list_ = child(shifts_, WC_LISTVIEWW, L"",
-                  LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, ListId,
-                  WS_EX_CLIENTEDGE);
+                  LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP |
+                      WS_CLIPCHILDREN,
+                  ListId, WS_EX_CLIENTEDGE);
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
                  LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     windowCaption_ = child(shifts_, L"STATIC", wide(windowlogic::ImproveWindowCaption).c_str(), SS_LEFT);
@@ -392,77 +395,186 @@ void PlannerPane::displayInfo(NMLVDISPINFOW& info)
     info.item.pszText[length] = L'\0';
 }
 
-LRESULT PlannerPane::drawCell(NMLVCUSTOMDRAW& draw)
+// Wine's list view pays a notification, a text request and a drawn text for each cell, which
+// made the table half as slow again as a bare list: each row is painted here at once, a cell a
+// text call, and the list is left its grid lines. What is the same for every row is read once,
+// as the paint begins.
+LRESULT PlannerPane::drawRows(NMLVCUSTOMDRAW& draw)
 {
-    switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        return sheet_.hasTable() ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
-    case CDDS_ITEMPREPAINT:
-        return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-        const int column = draw.iSubItem;
-        if (row >= sheet_.rowCount() || column >= sheet_.columnCount())
-            return CDRF_DODEFAULT;
-        const windowlogic::SheetCell cell = sheet_.cell(row, sheetColumn(column));
-        draw.clrText = RGB(0, 0, 0);
-        draw.clrTextBk = cell.difference == windowlogic::Difference::None ? RGB(0xFF, 0xFF, 0xFF)
-                                                                           : colour(windowlogic::differenceGround(cell.amount));
-        return cell.best || cell.curve || (column == currentColumn_ && column > 0) ? CDRF_NOTIFYPOSTPAINT : CDRF_NEWFONT;
-    }
-    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM: {
-        const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-        const int column = draw.iSubItem;
-        RECT box{};
-        ListView_GetSubItemRect(list_, row, column, LVIR_BOUNDS, &box);
-        const HDC dc = draw.nmcd.hdc;
-        const windowlogic::SheetCell cell = sheet_.cell(row, sheetColumn(column));
-        if (cell.curve)
-            if (const planner::DayCurve* curve = sheet_.curve(row)) {
-                const windowlogic::Thumbnail drawn = windowlogic::thumbnail(*curve);
-                const RECT area{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
-                const auto x = [&](double share) { return area.left + static_cast<int>(share * (area.right - area.left)); };
-                const auto y = [&](double share) { return area.top + static_cast<int>(share * (area.bottom - area.top)); };
-                const HBRUSH shade = CreateSolidBrush(colour(windowlogic::StableShade));
-                const RECT stable{x(drawn.stableLeft), area.top, x(drawn.stableRight), area.bottom};
-                FillRect(dc, &stable, shade);
-                DeleteObject(shade);
-                const HPEN now = CreatePen(PS_SOLID, 1, colour(windowlogic::NowLine));
-                const HGDIOBJ old = SelectObject(dc, now);
-                MoveToEx(dc, x(drawn.now), area.top, nullptr);
-                LineTo(dc, x(drawn.now), area.bottom);
-                const HPEN line = CreatePen(PS_SOLID, 1, colour(windowlogic::CurveLine));
-                SelectObject(dc, line);
-                for (const auto& stroke : drawn.strokes) {
-                    MoveToEx(dc, x(stroke.front().x), y(stroke.front().y), nullptr);
-                    for (const auto& point : stroke)
-                        LineTo(dc, x(point.x), y(point.y));
-                }
-                SelectObject(dc, old);
-                DeleteObject(now);
-                DeleteObject(line);
-            }
-        const bool current = column == currentColumn_ && column > 0 &&
-                             row == static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-        if (cell.best || current) {
-            // The best move's frame, and the current shift's dotted one inside it.
-            const HBRUSH frame = CreateSolidBrush(cell.best ? colour(windowlogic::BestMoveFrame) : RGB(0, 0, 0));
-            RECT outer{box.left + 1, box.top, box.right, box.bottom};
-            FrameRect(dc, &outer, frame);
-            if (cell.best) {
-                InflateRect(&outer, -1, -1);
-                FrameRect(dc, &outer, frame);
-            }
-            DeleteObject(frame);
-            if (current) {
-                InflateRect(&outer, -2, -2);
-                DrawFocusRect(dc, &outer);
-            }
-        }
+    if (!sheet_.hasTable())
         return CDRF_DODEFAULT;
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        beginPaint(draw.nmcd.hdc);
+        return CDRF_NOTIFYITEMDRAW;
     }
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || row >= sheet_.rowCount() ||
+        paint_.columnWidths.size() != static_cast<std::size_t>(sheet_.columnCount()))
+        return CDRF_DODEFAULT;
+    paintRow(draw.nmcd.hdc, row, draw.nmcd.rc);
+    return CDRF_SKIPDEFAULT;
+}
+
+void PlannerPane::beginPaint(HDC dc)
+{
+    paint_.columnWidths.clear();
+    for (int column = 0; column < sheet_.columnCount(); ++column)
+        paint_.columnWidths.push_back(ListView_GetColumnWidth(list_, column));
+    GetClientRect(list_, &paint_.client);
+    paint_.focusedRow = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    paint_.listFocused = GetFocus() == list_;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    paint_.textHeight = metrics.tmHeight;
+    // The flight's label begins where the list puts it, after the lock's box.
+    RECT bounds{}, label{};
+    paint_.labelOffset = sheet_.rowCount() > 0 && ListView_GetItemRect(list_, 0, &bounds, LVIR_BOUNDS) &&
+                                 ListView_GetItemRect(list_, 0, &label, LVIR_LABEL)
+                             ? label.left - bounds.left
+                             : 0;
+}
+
+void PlannerPane::paintRow(HDC dc, int row, const RECT& bounds)
+{
+    const bool selected = (ListView_GetItemState(list_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    // A selected row in the list's own colours: the highlight while the list has the focus, the
+    // face colour while it has not.
+    const COLORREF selectedGround = GetSysColor(paint_.listFocused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    const COLORREF selectedText = GetSysColor(paint_.listFocused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    const int textTop = bounds.top + (bounds.bottom - bounds.top - paint_.textHeight) / 2;
+    const int padding = scaled(6);
+    SetBkMode(dc, OPAQUE);
+    int left = bounds.left;
+    for (int column = 0; column < sheet_.columnCount(); ++column) {
+        const RECT box{left, bounds.top, left + paint_.columnWidths[static_cast<std::size_t>(column)], bounds.bottom};
+        left = box.right;
+        if (box.right <= paint_.client.left || box.left >= paint_.client.right)
+            continue;
+        const windowlogic::SheetCell cell = sheet_.cell(row, sheetColumn(column));
+        const COLORREF ground = selected ? selectedGround
+                                : cell.difference == windowlogic::Difference::None
+                                    ? GetSysColor(COLOR_WINDOW)
+                                    : colour(windowlogic::differenceGround(cell.amount));
+        SetTextColor(dc, selected ? selectedText : RGB(0, 0, 0));
+        SetBkColor(dc, ground);
+        // The grid lines are the list's, on the right and bottom edge of each cell.
+        const RECT fill{box.left, box.top, box.right - 1, box.bottom - 1};
+        if (column == 0) {
+            // The lock's box on the table's own ground, the flight's label on the row's, as the
+            // list draws them.
+            const RECT lock{box.left, box.top, box.left + paint_.labelOffset, box.bottom};
+            const RECT label{lock.right, fill.top, fill.right, fill.bottom};
+            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &label, nullptr, 0, nullptr);
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            const RECT lockFill{lock.left, lock.top, lock.right, fill.bottom};
+            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &lockFill, nullptr, 0, nullptr);
+            paintLock(dc, row, lock, GetSysColor(COLOR_WINDOW));
+            SetBkColor(dc, ground);
+            const std::wstring text = wide(sheet_.rowLabel(row));
+            RECT area{label.left + scaled(5), box.top, box.right - scaled(2), box.bottom};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        } else {
+            const std::wstring text = cell.curve ? std::wstring() : wide(cell.text);
+            ExtTextOutW(dc, box.left + padding, textTop, ETO_OPAQUE | ETO_CLIPPED, &fill, text.c_str(),
+                        static_cast<UINT>(text.size()), nullptr);
+        }
+        if (cell.curve)
+            paintThumbnail(dc, row, box);
+        paintFrames(dc, box, cell.best, column == currentColumn_ && column > 0 && row == paint_.focusedRow);
     }
-    return CDRF_DODEFAULT;
+}
+
+void PlannerPane::paintLock(HDC dc, int row, const RECT& area, COLORREF ground)
+{
+    // The list's own check boxes, from its state images (unchecked first, checked second). Drawing
+    // an image of the list, or making a device context to copy one from, costs Wine as much as
+    // the rest of a row: each box is drawn once on each ground it meets, kept in one bitmap
+    // beside the others, and copied from one device context kept for the pane's life.
+    const HIMAGELIST boxes = ListView_GetImageList(list_, LVSIL_STATE);
+    int width = 0, height = 0;
+    if (!boxes || !ImageList_GetIconSize(boxes, &width, &height))
+        return;
+    if (!lockImages_.dc)
+        lockImages_.dc.reset(CreateCompatibleDC(dc));
+    const bool locked = sheet_.locked(row);
+    auto drawn = std::find(lockImages_.drawn.begin(), lockImages_.drawn.end(), std::pair{locked, ground});
+    if (boxes != lockImages_.boxes || (drawn == lockImages_.drawn.end() && lockImages_.drawn.size() == LockImages::Room)) {
+        lockImages_.drawn.clear(); // other boxes (the screen's DPI changed), or more grounds than room
+        lockImages_.boxes = boxes;
+        if (lockImages_.original)
+            SelectObject(lockImages_.dc.get(), lockImages_.original);
+        lockImages_.bitmap.reset(CreateCompatibleBitmap(dc, width * static_cast<int>(LockImages::Room), height));
+        lockImages_.original = SelectObject(lockImages_.dc.get(), lockImages_.bitmap.get());
+        drawn = lockImages_.drawn.end();
+    }
+    const int at = static_cast<int>(drawn - lockImages_.drawn.begin());
+    if (drawn == lockImages_.drawn.end()) {
+        const HBRUSH brush = CreateSolidBrush(ground);
+        const RECT place{at * width, 0, (at + 1) * width, height};
+        FillRect(lockImages_.dc.get(), &place, brush);
+        DeleteObject(brush);
+        ImageList_Draw(boxes, locked ? 1 : 0, lockImages_.dc.get(), at * width, 0, ILD_NORMAL);
+        lockImages_.drawn.emplace_back(locked, ground);
+    }
+    BitBlt(dc, area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2, width,
+           height, lockImages_.dc.get(), at * width, 0, SRCCOPY);
+}
+
+void PlannerPane::paintThumbnail(HDC dc, int row, const RECT& box)
+{
+    const planner::DayCurve* curve = sheet_.curve(row);
+    if (!curve)
+        return;
+    const windowlogic::Thumbnail drawn = windowlogic::thumbnail(*curve);
+    const RECT area{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    const auto x = [&](double share) { return area.left + static_cast<int>(share * (area.right - area.left)); };
+    const auto y = [&](double share) { return area.top + static_cast<int>(share * (area.bottom - area.top)); };
+    const HBRUSH shade = CreateSolidBrush(colour(windowlogic::StableShade));
+    const RECT stable{x(drawn.stableLeft), area.top, x(drawn.stableRight), area.bottom};
+    FillRect(dc, &stable, shade);
+    DeleteObject(shade);
+    const HPEN now = CreatePen(PS_SOLID, 1, colour(windowlogic::NowLine));
+    const HGDIOBJ old = SelectObject(dc, now);
+    MoveToEx(dc, x(drawn.now), area.top, nullptr);
+    LineTo(dc, x(drawn.now), area.bottom);
+    const HPEN line = CreatePen(PS_SOLID, 1, colour(windowlogic::CurveLine));
+    SelectObject(dc, line);
+    // A stroke of a whole day has many points to a pixel: one polyline of the pixels it passes.
+    std::vector<POINT> pixels;
+    for (const auto& stroke : drawn.strokes) {
+        pixels.clear();
+        for (const auto& point : stroke) {
+            const POINT pixel{x(point.x), y(point.y)};
+            if (pixels.empty() || pixel.x != pixels.back().x || pixel.y != pixels.back().y)
+                pixels.push_back(pixel);
+        }
+        if (pixels.size() == 1)
+            pixels.push_back({pixels.front().x + 1, pixels.front().y}); // a lone point shows as one pixel
+        Polyline(dc, pixels.data(), static_cast<int>(pixels.size()));
+    }
+    SelectObject(dc, old);
+    DeleteObject(now);
+    DeleteObject(line);
+}
+
+void PlannerPane::paintFrames(HDC dc, const RECT& box, bool best, bool current)
+{
+    if (!best && !current)
+        return;
+    // The best move's frame, and the current shift's dotted one inside it.
+    const HBRUSH frame = CreateSolidBrush(best ? colour(windowlogic::BestMoveFrame) : RGB(0, 0, 0));
+    RECT outer{box.left + 1, box.top, box.right, box.bottom};
+    FrameRect(dc, &outer, frame);
+    if (best) {
+        InflateRect(&outer, -1, -1);
+        FrameRect(dc, &outer, frame);
+    }
+    DeleteObject(frame);
+    if (current) {
+        InflateRect(&outer, -2, -2);
+        DrawFocusRect(dc, &outer);
+    }
 }
 
 void PlannerPane::moveCurrent()
@@ -638,7 +750,7 @@ LRESULT PlannerPane::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             displayInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
             return 0;
         case NM_CUSTOMDRAW:
-            return drawCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            return drawRows(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
         case NM_CLICK:
         case NM_DBLCLK: {
             LVHITTESTINFO hit{};

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace win32 {
@@ -89,7 +90,13 @@ private:
     void moveCurrent();
     void setCurrent(int row, int column);
     void copyTable();
-    LRESULT drawCell(NMLVCUSTOMDRAW& draw);
+    LRESULT drawRows(NMLVCUSTOMDRAW& draw);
+    void beginPaint(HDC dc);
+    void paintRow(HDC dc, int row, const RECT& bounds);
+    void paintLock(HDC dc, int row, const RECT& area, COLORREF ground);
+    void paintThumbnail(HDC dc, int row, const RECT& box);
+    // The best move's frame and the current shift's dotted one.
+    void paintFrames(HDC dc, const RECT& box, bool best, bool current);
     void displayInfo(NMLVDISPINFOW& info);
     int scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
     int spinValue(HWND upDown) const;
@@ -117,6 +124,39 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelSearch_;
     std::shared_ptr<std::atomic<double>> searched_;
     bool improving_ = false;
+    // What every row of a paint of the table shares, read as the paint begins.
+    struct TablePaint {
+        std::vector<int> columnWidths;
+        RECT client{};
+        int focusedRow = -1;
+        bool listFocused = false;
+        int textHeight = 0;
+        int labelOffset = 0; // from a row's left to its flight's label, past the lock's box
+    } paint_;
+    // The lock's box as drawn on each ground it has met, side by side in one bitmap, for the
+    // state images `boxes`.
+    struct BitmapDeleter {
+        void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+    };
+    struct DcDeleter {
+        void operator()(HDC dc) const { DeleteDC(dc); }
+    };
+    struct LockImages {
+        static constexpr std::size_t Room = 4; // the two boxes, and two more after a change of colours
+        LockImages() = default;
+        LockImages(const LockImages&) = delete;
+        LockImages& operator=(const LockImages&) = delete;
+        ~LockImages()
+        {
+            if (original) // a bitmap is deleted out of its device context
+                SelectObject(dc.get(), original);
+        }
+        HIMAGELIST boxes = nullptr;
+        std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc;
+        std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter> bitmap; // goes before `dc`
+        HGDIOBJ original = nullptr; // the bitmap `dc` was made with
+        std::vector<std::pair<bool, COLORREF>> drawn; // locked and ground, in the order drawn
+    } lockImages_;
     std::wstring shownText_; // the text a list cell was last given, kept while the list reads it
     CellTips tips_;
     windowlogic::BackgroundWork work_; // last: its workers end before the rest goes

@@ -5,7 +5,8 @@
 //    planner's answers from the background among them) with the paint it leaves, the longest
 //    of these stretches against a 60 Hz frame (16.7 ms);
 //  - the what-if table filled from its answer and painted, beside its floor: a bare owner-data
-//    list view of the same size, rows and columns refilled and repainted;
+//    list view of the same size, rows and columns refilled and repainted, with and without
+//    its header repainted too;
 //  - the smallest repaint, a label given a new text, as the start-up benchmark's floor.
 // All in one process under the same Wine and X server. Google Benchmark has no MinGW build in
 // Debian, so this program times by itself: medians and 95th percentiles.
@@ -159,7 +160,8 @@ EditFigures edits(HINSTANCE instance, bool plannerOpen, SIZE& tableSize)
 }
 
 // The floor of the what-if table: a bare owner-data list view of its size and shape (a label
-// column and 27 narrow ones, 30 rows of short numbers, grid lines), refilled and repainted.
+// column and 27 narrow ones, 30 rows of short numbers, grid lines), refilled and repainted; and
+// the same list with WS_CLIPCHILDREN, as the table has it, whose repaints spare its header.
 std::vector<std::wstring> shownTexts;
 LRESULT CALLBACK floorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -174,16 +176,16 @@ LRESULT CALLBACK floorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-Figures ownerDataListRefill(HINSTANCE instance, SIZE size)
+Figures ownerDataListRefill(HINSTANCE instance, SIZE size, DWORD style)
 {
     WNDCLASSW kind{};
     kind.lpfnWndProc = floorProc;
     kind.hInstance = instance;
     kind.lpszClassName = L"PlannerFloor";
-    RegisterClassW(&kind);
+    RegisterClassW(&kind); // the second time: registered already
     const HWND window = CreateWindowExW(0, L"PlannerFloor", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, size.cx + 40,
                                         size.cy + 60, nullptr, nullptr, instance, nullptr);
-    const HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA,
+    const HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | style,
                                       0, 0, size.cx, size.cy, window, nullptr, instance, nullptr);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                  LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -243,7 +245,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     const Figures floor = minimalWindowRepaint(instance);
     const EditFigures closed = edits(instance, false, tableSize);
     const EditFigures open = edits(instance, true, tableSize);
-    const Figures list = ownerDataListRefill(instance, tableSize);
+    const Figures list = ownerDataListRefill(instance, tableSize, 0);
+    const Figures clippedList = ownerDataListRefill(instance, tableSize, WS_CLIPCHILDREN);
     std::printf("minimal window repaint         median %6.2f ms  p95 %6.2f ms\n", floor.median, floor.p95);
     std::printf("planner closed: edit committed  median %6.2f ms  p95 %6.2f ms  (%.2f / %.2f of a 60 Hz frame)\n",
                 closed.commit.median, closed.commit.p95, closed.commit.median / 16.7, closed.commit.p95 / 16.7);
@@ -256,6 +259,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
                 open.longest.median / closed.longest.median, open.longest.p95 / closed.longest.p95);
     std::printf("bare owner-data list %ldx%ld  median %6.2f ms  p95 %6.2f ms  (refilled and repainted)\n", tableSize.cx,
                 tableSize.cy, list.median, list.p95);
+    std::printf("the same, header spared        median %6.2f ms  p95 %6.2f ms  (WS_CLIPCHILDREN)\n", clippedList.median,
+                clippedList.p95);
     std::printf("what-if table filled, painted  median %6.2f ms  p95 %6.2f ms  (%.2fx / %.2fx the bare list)\n",
                 open.table.median, open.table.p95, open.table.median / list.median, open.table.p95 / list.p95);
     return 0;
