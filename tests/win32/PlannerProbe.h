@@ -1,16 +1,19 @@
 #pragma once
 
 // The Windows window's planner for the probes that read or drive it from another process:
-// opening it, finding its what-if table, and the sheet that table shows, worked out here from the
-// timetable the window's cells hold.
+// opening it, finding its what-if table, and the sheet that table and the figures the page
+// Варианты show, worked out here from the timetable the window's cells hold.
 
 #include "WindowProbe.h"
 
 #include "timetablefile/UserDecimalSeparator.h"
 #include "windowlogic/CellText.h"
+#include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/PlannerSheet.h"
 
 #include <commctrl.h>
+
+#include <optional>
 
 namespace probe {
 
@@ -44,8 +47,8 @@ inline HWND openPlanner(const Window& window)
     return table && SendMessageW(table, LVM_GETITEMCOUNT, 0, 0) > 0 ? table : nullptr;
 }
 
-// The sheet of the timetable the window's cells hold, its figures and day curves worked out.
-inline windowlogic::PlannerSheet plannerSheet(const Window& window)
+// The timetable the window's cells hold.
+inline pairing::TypedTimetable typedTimetable(const Window& window)
 {
     pairing::TypedTimetable typed = pairing::TypedTimetable::blank();
     typed.count = narrow(textOf(window.item(CountId)));
@@ -54,6 +57,13 @@ inline windowlogic::PlannerSheet plannerSheet(const Window& window)
         typed.am[static_cast<std::size_t>(col)] =
             windowlogic::editedCell(narrow(textOf(window.item(FirstCellId + Columns + col))));
     }
+    return typed;
+}
+
+// The sheet of the timetable the window's cells hold, its figures and day curves worked out.
+inline windowlogic::PlannerSheet plannerSheet(const Window& window)
+{
+    const pairing::TypedTimetable typed = typedTimetable(window);
     windowlogic::PlannerSheet sheet;
     const auto read = windowlogic::plannerDepartures(typed, timetablefile::userDecimalSeparator());
     if (const auto* departures = std::get_if<planner::Departures>(&read)) {
@@ -62,6 +72,16 @@ inline windowlogic::PlannerSheet plannerSheet(const Window& window)
         sheet.showCurves(planner::wholeDay(*departures));
     }
     return sheet;
+}
+
+// The figures of the page Варианты for the timetable the window's cells hold, when it reads.
+inline std::optional<windowlogic::ChoiceFigures> choiceFigures(const Window& window)
+{
+    const pairing::TypedTimetable typed = typedTimetable(window);
+    const auto read = windowlogic::plannerDepartures(typed, timetablefile::userDecimalSeparator());
+    if (const auto* departures = std::get_if<planner::Departures>(&read))
+        return windowlogic::choiceFigures(*departures, typed);
+    return std::nullopt;
 }
 
 } // namespace probe

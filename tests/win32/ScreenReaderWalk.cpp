@@ -12,7 +12,10 @@
 //  - the question before unsaved changes are lost offers our own three buttons;
 //  - with the planner open, every control of it that takes the focus is named too, and the
 //    what-if table's rows read as their current cells, in the words of the planner's sheet: the
-//    best move's at first, with its description, then the next shift's after Right, said anew.
+//    best move's at first, with its description, then the next shift's after Right, said anew;
+//  - on the planner's page Варианты, its controls that take the focus are named, and each rule
+//    curve's chart is named by its title and gives every value in words as its description, in
+//    the words of the desk.
 // Usage (inside a Wine desktop): screen_reader_walk.exe mexico.exe
 // Exit status 0 when every check holds; each failure is printed, then how many checks ran.
 
@@ -20,6 +23,7 @@
 
 #include "win32/Mexico.h"
 #include "windowlogic/ChoicesSheet.h"
+#include "windowlogic/CurveChart.h"
 #include "windowlogic/RotationLayout.h"
 #include "windowlogic/FlightCount.h"
 #include "windowlogic/WindowTexts.h"
@@ -312,6 +316,53 @@ void plannerNames(const Window& window)
     waitUntil([&] { return whatIfTable(window) == nullptr; }, 10);
 }
 
+// Shows the planner's tab `index` as a click on it would (TCM_SETCURFOCUS selects it and tells
+// the pane).
+void showPlannerTab(const Window& window, int index)
+{
+    for (HWND child : children(window.handle()))
+        if (className(child) == L"SysTabControl32" && IsWindowVisible(child))
+            SendMessageW(child, TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0);
+}
+
+void variantsNames(const Window& window)
+{
+    if (!openPlanner(window)) {
+        check(false, "the planner opens for its page Варианты");
+        return;
+    }
+    showPlannerTab(window, 1);
+    const auto figures = choiceFigures(window);
+    check(figures.has_value(), "the default timetable has figures of its choices");
+    if (!figures)
+        return;
+    const windowlogic::CurveData curves[] = {windowlogic::crewsPerBaseCurve(figures->crews),
+                                             windowlogic::restCurve(figures->rest)};
+    std::vector<HWND> charts;
+    waitUntil(
+        [&] {
+            charts.clear();
+            for (HWND child : children(window.handle()))
+                if (className(child) == L"MexicoChartView" && IsWindowVisible(child))
+                    charts.push_back(child);
+            return charts.size() == 2 &&
+                   accessible(charts[1], Property::Description) == wide(windowlogic::curveDescription(curves[1]));
+        },
+        30);
+    check(charts.size() == 2, "the page Варианты shows two rule curves (" + std::to_string(charts.size()) + " seen)");
+    for (std::size_t i = 0; i < std::min<std::size_t>(charts.size(), 2); ++i) {
+        const std::wstring name = accessible(charts[i], Property::Name);
+        const std::wstring described = accessible(charts[i], Property::Description);
+        check(name == wide(curves[i].title), "a rule curve is named «" + curves[i].title + "» (reads «" + narrow(name) + "»)");
+        check(described == wide(windowlogic::curveDescription(curves[i])),
+              "the curve «" + curves[i].title + "» gives its values in words (reads «" + narrow(described) + "»)");
+    }
+    everyFocusableNamed(window.handle());
+    showPlannerTab(window, 0);
+    PostMessageW(window.handle(), WM_COMMAND, PlannerId, 0);
+    waitUntil([&] { return whatIfTable(window) == nullptr; }, 10);
+}
+
 void unsavedQuestion(const Window& window)
 {
     PostMessageW(window.handle(), WM_CLOSE, 0, 0);
@@ -356,6 +407,7 @@ int wmain(int argc, wchar_t** argv)
         if (window.handle()) {
             walkNames(window);
             plannerNames(window);
+            variantsNames(window);
             countCorrection(window);
             refusal(window);
             unsavedQuestion(window);
