@@ -3,7 +3,8 @@
 //  - a matrix cell and a row of the pairs explain their crew in a tooltip, the whole wait in it;
 //  - Edit → Copy, the context menu from the keyboard and from a right click copy a grid whole;
 //  - with the planner open, a cell of its what-if table explains itself in a tooltip, in the
-//    words of the planner's sheet, and Edit → Copy there copies the sheet's table whole;
+//    words of the planner's sheet, and Edit → Copy there copies the sheet's table whole; the
+//    rows of that cell's column are painted on their difference's grounds, as on the screen;
 //  - a cell typed past its width and left shows the start of its text.
 // Usage (inside a Wine desktop): result_grids_probe.exe mexico.exe
 
@@ -12,6 +13,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -156,6 +159,71 @@ void tooltips(const Window& window)
     }
 }
 
+// The colours on the screen down a line at `x` from `top`, `height` pixels long.
+std::set<COLORREF> coloursDown(int x, int top, int height)
+{
+    const HDC screen = GetDC(nullptr);
+    const HDC copy = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 1;
+    format.bmiHeader.biHeight = -height; // top down
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP strip = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(copy, strip);
+    BitBlt(copy, 0, 0, 1, height, screen, x, top, SRCCOPY);
+    GdiFlush();
+    std::set<COLORREF> colours;
+    for (int y = 0; y < height; ++y) {
+        const DWORD pixel = static_cast<const DWORD*>(bits)[y]; // 0x00RRGGBB
+        colours.insert(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+    }
+    SelectObject(copy, old);
+    DeleteObject(strip);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return colours;
+}
+
+// The table's cells of `column` are painted on the grounds the sheet gives their differences,
+// read from the screen near each cell's right edge (the numbers are at the left). The selected
+// row, in the list's highlight, and the best move, framed, are left out.
+void tableGrounds(HWND table, const windowlogic::PlannerSheet& sheet, int column)
+{
+    const POINT centre = cellCentre(table, column);
+    const int width = static_cast<int>(SendMessageW(table, LVM_GETCOLUMNWIDTH, column, 0));
+    RECT client{};
+    GetClientRect(table, &client);
+    POINT bottom{0, client.bottom};
+    ClientToScreen(table, &bottom);
+    const int selected = static_cast<int>(SendMessageW(table, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const auto best = sheet.bestCell();
+    std::set<COLORREF> expected;
+    for (int row = 0; row < sheet.rowCount(); ++row)
+        if (row != selected && !(best && *best == std::pair{row, column})) {
+            const windowlogic::SheetCell cell = sheet.cell(row, column);
+            const windowlogic::Rgb ground =
+                cell.difference == windowlogic::Difference::None ? windowlogic::Rgb{} : windowlogic::differenceGround(cell.amount);
+            expected.insert(RGB(ground.red, ground.green, ground.blue));
+        }
+    std::set<COLORREF> seen;
+    waitUntil(
+        [&] {
+            seen = coloursDown(centre.x + width / 2 - 4, centre.y - 6, bottom.y - (centre.y - 6));
+            return std::includes(seen.begin(), seen.end(), expected.begin(), expected.end());
+        },
+        10);
+    std::string missing;
+    for (const COLORREF colour : expected)
+        if (!seen.contains(colour))
+            missing += " #" + std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + "," +
+                       std::to_string(GetBValue(colour));
+    check(missing.empty(), "the what-if table's column " + std::to_string(column) + " shows each row's ground (" +
+                               std::to_string(expected.size()) + " grounds; missing:" + missing + ")");
+}
+
 void plannerTable(const Window& window)
 {
     const HWND table = openPlanner(window);
@@ -179,6 +247,9 @@ void plannerTable(const Window& window)
     }
     check(!says.empty() && tip == wide(says), "the what-if table's cell explains itself in a tooltip: «" + says +
                                                    "» (shows «" + narrow(tip) + "»)");
+    mouse({5, 5}); // the tooltip away from the cells
+    Sleep(300);
+    tableGrounds(table, sheet, column);
     // Edit → Copy with the table focused (by a click on that cell): the table with Windows' line
     // ends, once the day curves have arrived.
     std::wstring expected;
