@@ -468,7 +468,7 @@ void PlannerPane::paintRow(HDC dc, int row, const RECT& bounds)
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
             const RECT lockFill{lock.left, lock.top, lock.right, fill.bottom};
             ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &lockFill, nullptr, 0, nullptr);
-            paintLock(dc, row, lock, GetSysColor(COLOR_WINDOW));
+            paintLock(dc, row, lock);
             SetBkColor(dc, ground);
             const std::wstring text = wide(sheet_.rowLabel(row));
             RECT area{label.left + scaled(5), box.top, box.right - scaled(2), box.bottom};
@@ -485,40 +485,36 @@ void PlannerPane::paintRow(HDC dc, int row, const RECT& bounds)
     }
 }
 
-void PlannerPane::paintLock(HDC dc, int row, const RECT& area, COLORREF ground)
+void PlannerPane::paintLock(HDC dc, int row, const RECT& area)
 {
-    // The list's own check boxes, from its state images (unchecked first, checked second). Drawing
-    // an image of the list, or making a device context to copy one from, costs Wine as much as
-    // the rest of a row: each box is drawn once on each ground it meets, kept in one bitmap
-    // beside the others, and copied from one device context kept for the pane's life.
+    // The list's own check boxes, from its state images (unchecked first, checked second), on the
+    // table's ground. Drawing an image of the list, or making a device context to copy one from,
+    // costs Wine as much as the rest of a row: both boxes are drawn once side by side into one
+    // bitmap, again when the images or the ground change, and copied from a device context kept
+    // for the pane's life.
     const HIMAGELIST boxes = ListView_GetImageList(list_, LVSIL_STATE);
     int width = 0, height = 0;
     if (!boxes || !ImageList_GetIconSize(boxes, &width, &height))
         return;
+    const COLORREF ground = GetSysColor(COLOR_WINDOW);
     if (!lockImages_.dc)
         lockImages_.dc.reset(CreateCompatibleDC(dc));
-    const bool locked = sheet_.locked(row);
-    auto drawn = std::find(lockImages_.drawn.begin(), lockImages_.drawn.end(), std::pair{locked, ground});
-    if (boxes != lockImages_.boxes || (drawn == lockImages_.drawn.end() && lockImages_.drawn.size() == LockImages::Room)) {
-        lockImages_.drawn.clear(); // other boxes (the screen's DPI changed), or more grounds than room
+    if (boxes != lockImages_.boxes || ground != lockImages_.ground) {
         lockImages_.boxes = boxes;
+        lockImages_.ground = ground;
         if (lockImages_.original)
             SelectObject(lockImages_.dc.get(), lockImages_.original);
-        lockImages_.bitmap.reset(CreateCompatibleBitmap(dc, width * static_cast<int>(LockImages::Room), height));
+        lockImages_.bitmap.reset(CreateCompatibleBitmap(dc, 2 * width, height));
         lockImages_.original = SelectObject(lockImages_.dc.get(), lockImages_.bitmap.get());
-        drawn = lockImages_.drawn.end();
-    }
-    const int at = static_cast<int>(drawn - lockImages_.drawn.begin());
-    if (drawn == lockImages_.drawn.end()) {
         const HBRUSH brush = CreateSolidBrush(ground);
-        const RECT place{at * width, 0, (at + 1) * width, height};
-        FillRect(lockImages_.dc.get(), &place, brush);
+        const RECT both{0, 0, 2 * width, height};
+        FillRect(lockImages_.dc.get(), &both, brush);
         DeleteObject(brush);
-        ImageList_Draw(boxes, locked ? 1 : 0, lockImages_.dc.get(), at * width, 0, ILD_NORMAL);
-        lockImages_.drawn.emplace_back(locked, ground);
+        for (int image = 0; image < 2; ++image)
+            ImageList_Draw(boxes, image, lockImages_.dc.get(), image * width, 0, ILD_NORMAL);
     }
     BitBlt(dc, area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2, width,
-           height, lockImages_.dc.get(), at * width, 0, SRCCOPY);
+           height, lockImages_.dc.get(), sheet_.locked(row) ? width : 0, 0, SRCCOPY);
 }
 
 void PlannerPane::paintThumbnail(HDC dc, int row, const RECT& box)

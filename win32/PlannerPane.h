@@ -93,7 +93,7 @@ private:
     LRESULT drawRows(NMLVCUSTOMDRAW& draw);
     void beginPaint(HDC dc);
     void paintRow(HDC dc, int row, const RECT& bounds);
-    void paintLock(HDC dc, int row, const RECT& area, COLORREF ground);
+    void paintLock(HDC dc, int row, const RECT& area);
     void paintThumbnail(HDC dc, int row, const RECT& box);
     // The best move's frame and the current shift's dotted one.
     void paintFrames(HDC dc, const RECT& box, bool best, bool current);
@@ -133,8 +133,7 @@ private:
         int textHeight = 0;
         int labelOffset = 0; // from a row's left to its flight's label, past the lock's box
     } paint_;
-    // The lock's box as drawn on each ground it has met, side by side in one bitmap, for the
-    // state images `boxes`.
+    // The lock's two boxes from the state images `boxes`, drawn side by side on `ground`.
     struct BitmapDeleter {
         void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
     };
@@ -142,7 +141,6 @@ private:
         void operator()(HDC dc) const { DeleteDC(dc); }
     };
     struct LockImages {
-        static constexpr std::size_t Room = 4; // the two boxes, and two more after a change of colours
         LockImages() = default;
         LockImages(const LockImages&) = delete;
         LockImages& operator=(const LockImages&) = delete;
@@ -152,10 +150,10 @@ private:
                 SelectObject(dc.get(), original);
         }
         HIMAGELIST boxes = nullptr;
+        COLORREF ground = 0;
         std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc;
         std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter> bitmap; // goes before `dc`
         HGDIOBJ original = nullptr; // the bitmap `dc` was made with
-        std::vector<std::pair<bool, COLORREF>> drawn; // locked and ground, in the order drawn
     } lockImages_;
     std::wstring shownText_; // the text a list cell was last given, kept while the list reads it
     CellTips tips_;
