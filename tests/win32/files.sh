@@ -26,8 +26,8 @@ wait_for() { # title-pattern what
 
 ma="5 6 7 8 9 10 11 12 13 14 15 16 17 18 19"
 am="6 7.5 8 9 10.5 11 12 13 14.5 15 16 17 18.5 19 20"
-printf '%s\r\n%s\r\n' "${ma// /$'\t'}" "${am// /$'\t'}" | xclip -selection clipboard
 open_on_desktop mexico '^Расписание$'
+printf '%s\r\n%s\r\n' "${ma// /$'\t'}" "${am// /$'\t'}" | put_on_clipboard
 key ctrl+v
 # The count comes after the two timetable rows, Start and the matrix; Tab selects its text.
 key Tab Tab Tab Tab
@@ -99,7 +99,7 @@ echo "In a cell, Escape, Right, F2, Enter and undo do what a spreadsheet's do"
 # Hostile clipboards, each pasted into the first cell; the window must answer right after.
 hostile="$work/hostile"
 hostile_paste() { # description expected-first-cell
-  xclip -selection clipboard < "$hostile"
+  put_on_clipboard < "$hostile"
   key ctrl+v
   key Tab shift+Tab ctrl+c
   local got

@@ -144,8 +144,8 @@ echo "Maximised, the results take the room and the status bar spans the window"
 
 # A megabyte of "7" pasted into a cell: the window answers within 10 s, the cell holds 64 code
 # points and the status bar says so.
-head -c 1048576 /dev/zero | tr '\0' 7 | xclip -selection clipboard
 open_window 96 '^Расписание$'
+head -c 1048576 /dev/zero | tr '\0' 7 | put_on_clipboard
 key ctrl+v
 timeout 10 xdotool search --sync --name '^Расписание\*$' >/dev/null 2>&1 ||
   fail "the window did not take a pasted megabyte within 10 s"

@@ -5,6 +5,20 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d" # nothing of Wine's own outside 
 key() { xdotool key --delay 20 "$@" 2>/dev/null; } # xdotool's complaints about a bare X server aside
 fail() { echo "$*" >&2; exit 1; }
 
+# Puts standard input on the X clipboard and waits until the clipboard serves it whole. xclip stays
+# behind to serve it and quits when a reader's window goes away mid-transfer (a Wine process
+# stopped while it reads), leaving the clipboard empty: so put it there only once the window that
+# pastes it is up, and try again if it was lost.
+put_on_clipboard() {
+  cat >"$work/clipboard"
+  for _ in 1 2 3; do
+    xclip -selection clipboard <"$work/clipboard" 2>/dev/null
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null | cmp -s - "$work/clipboard" && return
+  done
+  fail "the clipboard did not keep what was put on it"
+}
+
 program=
 # Stops the window and every Wine process, and waits until Wine's server is gone: a window started
 # while the last server still shuts down may join it and never show.
