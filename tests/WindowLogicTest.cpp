@@ -1,5 +1,6 @@
 // The rules both windows share, without a display: undo's history, when results are out of date,
-// how pasted text lands in the timetables, and how the flight count is corrected.
+// how pasted text lands in the timetables, how the flight count is corrected, and where the
+// planner stands.
 
 #include "windowlogic/CellText.h"
 #include "windowlogic/EditHistory.h"
@@ -7,6 +8,7 @@
 #include "windowlogic/FlightLocks.h"
 #include "windowlogic/MatrixSheet.h"
 #include "windowlogic/PastedText.h"
+#include "windowlogic/PlannerPlace.h"
 #include "windowlogic/ResultsFreshness.h"
 
 #include "pairing/Hours.h"
@@ -207,8 +209,9 @@ TEST(CellText, ACellHoldsAtMostSixtyFourCodePointsAndACutOneIsNoNumber)
         const std::string held = windowlogic::cellText(c.text, &cut);
         EXPECT_EQ(held, c.held);
         EXPECT_EQ(cut, held != c.text);
-        if (cut)
+        if (cut) {
             EXPECT_FALSE(pairing::isHoursText(held, "."));
+        }
     }
 
     // What an editor leaves: nothing is the blank cell, anything else stays as typed.
@@ -273,6 +276,35 @@ TEST(FlightCount, ACountOutsideTwoToFifteenIsHeldToItAndSaid)
         const windowlogic::CountCorrection correction = windowlogic::correctCount(c.typed);
         EXPECT_EQ(correction.count, c.count) << c.typed;
         EXPECT_EQ(correction.note, c.note) << c.typed;
+    }
+}
+
+// The planner beside the results wherever its smallest width fits (a 1920 x 1080 screen at 150 %
+// leaves 1280 x 690), below them only on a screen narrower still; the window grows to the
+// arrangement's preferred size, keeps a size already larger, and stays on the screen.
+TEST(PlannerPlace, BesideWhereTheSmallestPaneFitsBelowWhereNot)
+{
+    using windowlogic::PaneSize;
+    const PaneSize results{687, 426}, preferred{760, 700};
+    const int smallestWidth = 480;
+    const struct {
+        PaneSize current, screen;
+        bool beside;
+        PaneSize client;
+    } cases[] = {
+        {{687, 426}, {1920, 1040}, true, {1447, 700}},   // room for the preferred pane
+        {{687, 426}, {1280, 690}, true, {1280, 690}},    // narrowed beside, not squeezed below
+        {{687, 426}, {1167, 690}, true, {1167, 690}},    // the smallest pane just fits
+        {{687, 426}, {1166, 690}, false, {760, 690}},    // one pixel short: below
+        {{687, 426}, {1024, 2000}, false, {760, 1126}},  // below, as tall as the two together
+        {{1800, 1000}, {1920, 1040}, true, {1800, 1000}}, // a larger window keeps its size
+    };
+    for (const auto& c : cases) {
+        const windowlogic::PlannerPlace place = windowlogic::placePlanner(results, smallestWidth, preferred, c.current, c.screen);
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+        EXPECT_EQ(place.beside, c.beside);
+        EXPECT_EQ(place.client.width, c.client.width);
+        EXPECT_EQ(place.client.height, c.client.height);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "windowlogic/CellText.h"
 #include "windowlogic/ChoicesSheet.h"
 #include "windowlogic/PastedText.h"
+#include "windowlogic/PlannerPlace.h"
 #include "windowlogic/WindowTexts.h"
 
 #include <commctrl.h>
@@ -76,9 +77,10 @@ int TForm1::run(HINSTANCE instance, int show, const std::wstring& file)
         // The menu's shortcut keys, wherever the focus is in the window (not in the chart's).
         if ((message.hwnd == window_ || IsChild(window_, message.hwnd)) && TranslateAcceleratorW(window_, accelerators_, &message))
             continue;
-        // Escape on the matrix brings back Start's results in place of a variant.
-        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && message.hwnd == GridTW.handle() &&
-            variantShown() > 0) {
+        // Escape on the matrix or anywhere on the page of variants brings back Start's results in
+        // place of a variant.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && variantShown() > 0 &&
+            (message.hwnd == GridTW.handle() || IsChild(variantsPage_->handle(), message.hwnd))) {
             variantsPage_->showStartResults();
             continue;
         }
@@ -282,13 +284,7 @@ void TForm1::fitCaptions()
     // A caption is at least as wide and tall as its text in the font at hand: no face with
     // the metrics the places were drawn for is sure to be installed.
     const auto fit = [&](HWND caption, Place place, int rightLimit = 0) {
-        const std::wstring text = win32::wide(win32::controlText(caption));
-        HDC context = GetDC(caption);
-        const HGDIOBJ previous = SelectObject(context, font_);
-        SIZE size{};
-        GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(context, previous);
-        ReleaseDC(caption, context);
+        const SIZE size = win32::controlTextSize(caption, font_);
         // A few pixels beyond the measured text: the static control draws with a margin of its own.
         const int fullWidth = std::max<int>(scaled(place.width), size.cx + scaled(6));
         const int fullHeight = std::max<int>(scaled(place.height), size.cy);
@@ -459,21 +455,24 @@ void TForm1::togglePlanner()
         variantsPage_->setStartTotal(currentStartTotal()); // a run made before the pane was first opened
     }
     // As the Linux window: the window grows for the pane up to the monitor's work area and never
-    // past it, the pane beside the results where both fit its width, below them where not.
+    // past it, the pane beside the results where its smallest width fits, below them where not.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    RECT frame{}, client{};
+    RECT frame{}, client{}, bar{};
     GetWindowRect(window_, &frame);
     GetClientRect(window_, &client);
+    GetWindowRect(statusBar_, &bar);
     const int chromeWidth = (frame.right - frame.left) - client.right;
     const int chromeHeight = (frame.bottom - frame.top) - client.bottom;
-    plannerBelow_ = scaled(ClientWidth + win32::PlannerPane::PreferredWidth) + chromeWidth > work.right - work.left;
-    const int wide = plannerBelow_ ? scaled(win32::PlannerPane::PreferredWidth) : scaled(ClientWidth + win32::PlannerPane::PreferredWidth);
-    const int tall = plannerBelow_ ? scaled(ClientHeight + win32::PlannerPane::PreferredHeight) : scaled(win32::PlannerPane::PreferredHeight);
-    const int width = std::min<int>(work.right - work.left, std::max<int>(frame.right - frame.left, wide + chromeWidth));
-    const int height = std::min<int>(work.bottom - work.top, std::max<int>(frame.bottom - frame.top, tall + chromeHeight));
+    const windowlogic::PlannerPlace place = windowlogic::placePlanner(
+        {scaled(ClientWidth), scaled(ClientHeight) + (bar.bottom - bar.top)}, scaled(win32::PlannerPane::SmallestWidth),
+        {scaled(win32::PlannerPane::PreferredWidth), scaled(win32::PlannerPane::PreferredHeight)},
+        {client.right, client.bottom}, {(work.right - work.left) - chromeWidth, (work.bottom - work.top) - chromeHeight});
+    plannerBelow_ = !place.beside;
+    const int width = place.client.width + chromeWidth;
+    const int height = place.client.height + chromeHeight;
     if (!IsZoomed(window_))
         SetWindowPos(window_, nullptr, std::clamp<int>(frame.left, work.left, work.right - width),
                      std::clamp<int>(frame.top, work.top, work.bottom - height), width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -61,6 +61,9 @@ public:
     // whole, and the rows of fifteen flights.
     static constexpr int PreferredWidth = 700;
     static constexpr int PreferredHeight = 700;
+    // The narrowest the pane goes at 96 DPI with nothing on its pages cut: Improve's row whole and
+    // the two curves side by side at their smallest; the table scrolls sideways.
+    static constexpr int SmallestWidth = 480;
 
     // The timetable changed: works the pane out again (when open) and stops a search under way.
     void refresh();

@@ -141,8 +141,9 @@ void VariantsPage::layOut()
     const auto put = [&](HWND control, int x, int w, int h) { MoveWindow(control, x, top, w, h, TRUE); };
     put(summary_, left, width, px(SummaryHeight));
     top += px(SummaryHeight);
-    // The list one part, the chosen variant three, as on Linux.
-    const int listWidth = (width - px(Margin)) / 4;
+    // The list one part, the chosen variant three, as on Linux, and the list no narrower than
+    // its caption: in a narrow pane the chosen variant gives way (its lines scroll sideways).
+    const int listWidth = std::max<int>((width - px(Margin)) / 4, controlTextSize(variantsCaption_, font_).cx + px(Margin));
     const int chosenLeft = left + listWidth + px(Margin);
     put(variantsCaption_, left, listWidth, px(LineHeight));
     put(chosenCaption_, chosenLeft, width - listWidth - px(Margin), px(LineHeight));

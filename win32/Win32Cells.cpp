@@ -43,6 +43,18 @@ void setControlText(HWND control, std::string_view text)
     SetWindowTextW(control, wide(text).c_str());
 }
 
+SIZE controlTextSize(HWND control, HFONT font)
+{
+    const std::wstring text = wide(controlText(control));
+    HDC context = GetDC(control);
+    const HGDIOBJ previous = SelectObject(context, font);
+    SIZE size{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return size;
+}
+
 std::string TimetableRowGrid::cell(int col, int row) const
 {
     if (!contains(col, row))

@@ -22,6 +22,8 @@ std::string narrow(std::wstring_view text);
 // A control's whole text, and replacing it.
 std::string controlText(HWND control);
 void setControlText(HWND control, std::string_view text);
+// The width and height in pixels of a control's text on one line in `font`.
+SIZE controlTextSize(HWND control, HFONT font);
 
 // A one-line field: an edit box (the count, the total).
 class EditField : public pairing::TextField {

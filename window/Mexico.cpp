@@ -12,6 +12,7 @@
 #include "planner/FlightLabels.h"
 #include "timetablefile/TimetableFile.h"
 #include "windowlogic/ChoicesSheet.h"
+#include "windowlogic/PlannerPlace.h"
 #include "windowlogic/WindowTexts.h"
 
 #include <QAccessible>
@@ -332,33 +333,29 @@ int TForm1::resultsWidth() const
 
 void TForm1::fitPlanner()
 {
-    // The window grows for the panel up to the screen and never past it: beside the results
-    // where both fit the screen's width, below them where they do not. It opens tall enough
-    // for the panel's table whole where the screen allows.
+    // The window grows for the panel up to the screen and never past it, the panel beside the
+    // results where its smallest width fits the screen and below them where not. It opens tall
+    // enough for the panel's table whole where the screen allows.
     if (!planner_ || planner_->isHidden() || isMaximized() || isFullScreen() || !screen())
         return;
     const QRect area = screen()->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
-    const int widest = area.width() - frame.width();
-    const int tallest = area.height() - frame.height();
     const int chrome = menuBar()->height() + statusBar()->height();
     const int results = resultsWidth();
-    const bool beside = results + planner_->preferredWidth() <= widest;
-    const Qt::DockWidgetArea where = beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;
+    const windowlogic::PaneSize preferred{planner_->preferredWidth(), planner_->preferredHeight()};
+    const windowlogic::PlannerPlace place = windowlogic::placePlanner(
+        {results, MinimumClient.height()}, std::min(planner_->minimumSizeHint().width(), preferred.width), preferred,
+        {width(), height() - chrome}, {area.width() - frame.width(), area.height() - frame.height() - chrome});
+    const Qt::DockWidgetArea where = place.beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;
     if (dockWidgetArea(planner_) != where) {
         addDockWidget(where, planner_);
         layout()->activate(); // the window's smallest size is now that of the new arrangement
     }
-    const int wide = beside ? results + planner_->preferredWidth() : std::max(MinimumClient.width(), planner_->preferredWidth());
-    const int tall = beside ? std::max(MinimumClient.height(), planner_->preferredHeight())
-                            : MinimumClient.height() + planner_->preferredHeight();
-    const int width = std::min(widest, std::max(this->width(), wide));
-    const int height = std::min(tallest, std::max(this->height(), chrome + tall));
-    resize(width, height);
-    if (beside)
-        resizeDocks({planner_}, {width - results}, Qt::Horizontal);
+    resize(place.client.width, place.client.height + chrome);
+    if (place.beside)
+        resizeDocks({planner_}, {place.client.width - results}, Qt::Horizontal);
     else
-        resizeDocks({planner_}, {height - chrome - MinimumClient.height()}, Qt::Vertical);
+        resizeDocks({planner_}, {place.client.height - MinimumClient.height()}, Qt::Vertical);
     // Whole on the screen.
     const QRect placed = frameGeometry();
     move(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())),

@@ -9,7 +9,8 @@
 #  - the focus comes back to its cell after the Open and Save dialogs;
 #  - a cell emptied with Delete is refused as blank; a click on the focused cell selects its text;
 #  - maximised, the window gives the results the room and the status bar its width;
-#  - at 100 % and 150 % a refusal's whole reason is in its message box.
+#  - at 100 % and 150 % a refusal's whole reason is in its message box;
+#  - at 150 % on a 1920×1080 screen the planner opens beside the results with its buttons whole.
 # Usage (under xvfb-run): window.sh mexico.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -30,7 +31,7 @@ open_window() { # dpi title-pattern [arguments...]
 peek() { { wine "$peek_exe" mexico "$@" 2>/dev/null || true; } | tr -d '\r'; } # nothing when there is no such window
 # A field of the control with id $2 (0 for the window itself: its first line) of window $1.
 field() { # title id field-number
-  if [ "$2" = 0 ]; then peek "$1" | head -n 1 | cut -f "$3"; else peek "$1" | awk -F'\t' -v id="$2" '$2 == id' | head -n 1 | cut -f "$3"; fi
+  if [ "$2" = 0 ]; then peek "$1" | sed -n 1p | cut -f "$3"; else peek "$1" | awk -F'\t' -v id="$2" '$2 == id' | sed -n 1p | cut -f "$3"; fi
 }
 cell() { field "$1" "$((1000 + $2))" 5; }
 status_bar() { peek "$1" | awk -F'\t' '$1 == "msctls_statusbar32"' | cut -f 5; }
@@ -176,3 +177,25 @@ open_window 96 '^Расписание — long.csv$' "$(windows_path "$long")"
 said=$(status_bar 'Расписание — long.csv')
 [ "$said" = "Длинные ячейки обрезаны до 64 знаков: 1 ячейка" ] || fail "after opening a 100 KB cell the status bar says «$said»"
 echo "A file's 100 KB cell opens cut to 64 code points: «$said»"
+
+# At 150 % a 1920×1080 screen is too narrow for the results and the planner at the width it would
+# like: the planner narrows beside them, and each of its pages' buttons is whole above the status bar.
+desktop_size=1920x1080 open_window 144 '^Расписание$'
+key F7
+for _ in $(seq 60); do
+  peek 'Расписание' | grep -c SysTabControl32 >/dev/null && break
+  sleep 0.5
+done
+IFS=, read -r left top right bottom <<<"$(field 'Расписание' 0 3)"
+IFS=, read -r _ bar_top _ _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "msctls_statusbar32"' | cut -f 3)"
+IFS=, read -r _ tabs_top _ _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "SysTabControl32"' | cut -f 3)"
+[ "$tabs_top" -lt 100 ] || fail "the planner opened below the results (its tabs at $tabs_top) in a window $((right - left)) wide"
+buttons=0
+while IFS=$'\t' read -r _ _ place _ text; do
+  IFS=, read -r l t r b <<<"$place"
+  [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ "$r" -le $((right - left)) ] && [ "$b" -le "$bar_top" ] ||
+    fail "the planner's button «$text» at $place is cut: the window is $((right - left)) wide, its status bar at $bar_top"
+  buttons=$((buttons + 1))
+done < <(peek 'Расписание' | awk -F'\t' '$1 == "Button" && $5 ~ /Improve|Apply|правила/')
+[ "$buttons" -eq 3 ] || fail "found $buttons of the planner's three buttons"
+echo "At 150 % on a 1920×1080 screen the planner stands beside the results, its buttons whole"

@@ -29,7 +29,8 @@ stop_window() {
   wineserver -w 2>/dev/null || true
 }
 
-# Starts the window with the arguments on a 1280×900 Wine desktop named $1, waits for a window whose
+# Starts the window with the arguments on a Wine desktop named $1 of $desktop_size (1280x900 unless
+# set), waits for a window whose
 # title matches $2, and gives that desktop the keys; $desktop is then the desktop's X window. A
 # start whose window does not show within 90 s is reported with the windows there are and Wine's
 # last messages, and tried once more.
@@ -38,7 +39,7 @@ open_on_desktop() { # desktop-name title-pattern [arguments...]
   shift 2
   for attempt in 1 2; do
     stop_window
-    wine explorer /desktop="$name",1280x900 "$window_exe" "$@" >"$work/wine.log" 2>&1 &
+    wine explorer /desktop="$name","${desktop_size:-1280x900}" "$window_exe" "$@" >"$work/wine.log" 2>&1 &
     program=$!
     if timeout 90 xdotool search --sync --name "$title" >/dev/null 2>&1; then
       desktop=$(timeout 30 xdotool search --sync --name 'Wine desktop' 2>/dev/null | head -n 1)

@@ -169,10 +169,12 @@ TEST_F(PlannerPanelTest, AnEditStopsImprove)
     EXPECT_EQ(panel->findChild<QListWidget*>("ImproveMoves")->count(), 0);
 }
 
-// On the screen of the X server it runs under (CI runs it at 1024 x 768 and at 1600 x 1000), the
-// window grows for the planner no further than the screen, tall enough for the table where the
-// screen allows; the best move is in view on opening, after a resize and in a window already
-// wide, its row's shifts -30..+30 with it; room the results do not use goes to the panel.
+// On the screen of the X server it runs under (CI runs it at 1024 x 768, 1280 x 720 and
+// 1600 x 1000), the window grows for the planner no further than the screen, tall enough for the
+// table where the screen allows; the panel stands beside the results wherever it fits there at its
+// narrowest, Improve and Apply in sight; the best move is in view on opening, after a resize and
+// in a window already wide, its row's shifts -30..+30 with it; room the results do not use goes
+// to the panel.
 TEST_F(PlannerPanelTest, ThePlannerFitsTheScreen)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -199,6 +201,10 @@ TEST_F(PlannerPanelTest, ThePlannerFitsTheScreen)
         bestInView("opened", {0, -30, 30});
     else
         bestInView("opened", {0});
+    EXPECT_EQ(form.dockWidgetArea(panel), screen.width() >= 1280 ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea);
+    if (form.dockWidgetArea(panel) == Qt::RightDockWidgetArea)
+        for (const char* name : {"Improve", "Apply"})
+            EXPECT_EQ(button(name)->visibleRegion().boundingRect(), button(name)->rect()) << name;
     if (screen.height() >= 1000) {
         // Fifteen flights' table whole.
         edited("15", {"0.5", "2", "3.5", "5", "6.5", "8", "9.5", "11", "12.5", "14", "15.5", "17", "18.5", "20", "21.5"},
