@@ -1,7 +1,7 @@
 // The planner's page "Варианты" in the window: made as the planner's second tab, worked out again
 // with each change of the timetable while the planner is open; the variant chosen there is shown
 // on the matrix (on the planner's matrix where its waits differ from Start's) until Escape on the
-// matrix or a new run brings back Start's results, and the pairs' prices replace the waits while
+// matrix or the page or a new run brings back Start's results, and the pairs' prices replace the waits while
 // asked for, the columns widened to them. Rules lifted there are steps of undo.
 
 #include "Mexico.h"

@@ -6,7 +6,7 @@
 # moved timetable's least total. Then a pin and a forbid set on the matrix
 # change the variants as --pin and --forbid do, and the prices shown on the matrix are --pair-prices.
 # Last, Tab within the page reaches its two curves, whose values Ctrl+C copies as
-# --crews-per-base and --rest-sweep give them.
+# --crews-per-base and --rest-sweep give them, and where Escape brings back Start's results.
 # Usage (under xvfb-run): variants.sh mexico.exe mexico-cli.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -43,7 +43,9 @@ start_window() { # the window on timetable file $1 ("" for the default timetable
   sleep 1
 }
 # The class of the window's control with the focus.
-focused() { peek "$title" | awk -F'\t' '$4 == 1 { print $1; exit }'; }
+# awk reads the whole of peek's output: stopping early would leave peek writing into a closed pipe,
+# which fails the script.
+focused() { peek "$title" | awk -F'\t' '$4 == 1 && !class { class = $1 } END { print class }'; }
 # The copied list against --alternatives' JSON: each variant's total and pairs.
 compare() { # copied list, command line's JSON, what was asked
   python3 - "$1" "$2" "$3" <<'PY'
@@ -86,7 +88,7 @@ sleep 1
 key ctrl+Tab
 first=$(copied_variants 10 | sed -n 2p | cut -f 2)
 title="$title*"
-said=$(peek "$title" | awk -F'\t' '$5 ~ /^Наименьшее ожидание/ { print $5; exit }')
+said=$(peek "$title" | awk -F'\t' '$5 ~ /^Наименьшее ожидание/ && !said { said = $5 } END { print said }')
 [[ "$said" == "Наименьшее ожидание: $first мин"* ]] || fail "after a move the page says «$said», its first variant totals $first"
 echo "After a move on Сдвиги the page Варианты says its least total, $first"
 
@@ -109,7 +111,7 @@ tab_to() {
   done
   fail "Tab never reached «$1»"
 }
-matrix() { peek "$title" | awk -F'\t' '$1 == "SysListView32" { print $1 "\t" $2 "\t" $3; exit }'; }
+matrix() { peek "$title" | awk -F'\t' '$1 == "SysListView32" && !line { line = $1 "\t" $2 "\t" $3 } END { print line }'; }
 default=(--ma "6 7.5 11.5 19 24.5" --am "5.5 9 15 18.5 24")
 start_window ""
 tab_to "^Button	103"
@@ -155,7 +157,8 @@ print(f"{len(rows) * len(numbers)} prices on the matrix as --pair-prices gives t
 PY
 
 # On the default timetable: Tab from the variants list reaches the chart of crews per base, then
-# that of the minimum layover; each copies its values (Ctrl+C) as the command line gives them.
+# that of the minimum layover; each copies its values (Ctrl+C) as the command line gives them, and
+# Escape there brings back Start's results in place of a variant shown.
 copied_curve() { # the focused chart's values as copied once they are worked out
   local text=""
   for _ in $(seq 60); do
@@ -169,8 +172,15 @@ copied_curve() { # the focused chart's values as copied once they are worked out
   done
   fail "no curve's values were copied; last: «$text»"
 }
+# Before that, Start, and the list's first variant shown on the matrix.
 start_window ""
-key ctrl+Tab
+tab_to "^Button	103"
+key Return
+sleep 1
+tab_to ^SysTabControl32
+key ctrl+Tab Tab Down
+sleep 0.5
+[[ "$(status_bar)" == "вариант 1 "* ]] || fail "with the first variant chosen the status bar says «$(status_bar)»"
 tab_to ^MexicoChartView
 crews=$(copied_curve)
 key Tab
@@ -195,3 +205,8 @@ for (_, end, _), (start, _, _) in zip(rest, rest[1:]):
     assert int(end) + 1 == int(start), f"a step ends at {end}, the next starts at {start}"
 print(f"{len(crews)} bars and {len(steps)} steps as --crews-per-base and --rest-sweep give them")
 PY
+# Escape on a curve, as on the matrix, brings back Start's results in place of the variant.
+key Escape
+sleep 0.5
+[ -z "$(status_bar)" ] || fail "Escape on a curve left «$(status_bar)» in the status bar"
+echo "Escape on a curve brings back Start's results"
