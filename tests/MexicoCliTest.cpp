@@ -444,8 +444,9 @@ TEST(MexicoCliBatch, FieldsWriteOnlyTheKeysAsked)
             EXPECT_EQ(keys, expected);
         }
         EXPECT_EQ(lines[2], wholeLines[2]); // the error object, whole
-        if (c.asked == allKeys)
+        if (c.asked == allKeys) {
             EXPECT_EQ(result.out, whole.out);
+        }
     }
     // A single run: the keys in the full answer's order, nothing else.
     const CliResult one = runCli({"--json", "--fields", "total,bestTotal"});

@@ -16,23 +16,36 @@ trap 'stop_window; rm -rf "$work"' EXIT
 file="$work/t.csv"
 printf 'Количество рейсов,15\r\nМехико-Аккапулько,0.5,2,3.5,5,6.5,8,9.5,11,12.5,14,15.5,17,18.5,20,21.5\r\nАккапулько-Мехико,1,2.5,4,5.5,7,8.5,10,11.5,13,14.5,16,17.5,19,20.5,22\r\n' >"$file"
 open_on_desktop typing '^Расписание' "$(winepath -w "$file")"
-xdotool key F7 2>/dev/null
 peek() { wine "$peek_exe" typing 'Расписание — t.csv' 2>/dev/null | tr -d '\r'; }
-for _ in $(seq 60); do # the planner's table shown and focused
-  peek | awk -F'\t' '$1 == "SysListView32" && $2 == 2 && $4 == 1' | grep -q . && break
-  sleep 0.5
+# The id of the control with the keyboard focus. Consumers read the whole of peek's output: one
+# that stopped early would leave it writing into a closed pipe.
+focused() { peek | awk -F'\t' '$4 == 1 { id = $2 } END { print id }'; }
+# F7 opens the planner and focuses its table (id 2). A key sent while Wine still settles the
+# window may be lost, so F7 is pressed again until the table has the focus (a press after a late
+# opening closes the planner, and the next opens it again).
+for attempt in $(seq 5); do
+  xdotool key F7 2>/dev/null
+  for _ in $(seq 20); do
+    [ "$(focused)" = 2 ] && break 2
+    sleep 0.5
+  done
+  [ "$attempt" -lt 5 ] || fail "F7 did not open the planner: the focus is on control «$(focused)»"
 done
 # The first Mexico City cell's middle on the desktop: the window's client area on the screen,
 # then the cell's place in it.
-IFS=, read -r origin_x origin_y _ <<<"$(peek | head -n 1 | cut -f 3)"
+IFS=, read -r origin_x origin_y _ <<<"$(peek | sed -n 1p | cut -f 3)"
 IFS=, read -r left top right bottom <<<"$(peek | awk -F'\t' '$2 == 1000' | cut -f 3)"
 
 failures=0
 for run in $(seq "$runs"); do
   # Whole and fractional hours, none of them what the cell held before.
   read -r -a values <<<"$(python3 -c "print(*(f'{(flight * 1.5 + $run * 0.25) % 24:g}' for flight in range(15)))")"
-  xdotool mousemove --window "$desktop" $((origin_x + (left + right) / 2)) $((origin_y + (top + bottom) / 2)) click 1 2>/dev/null
-  sleep 0.3
+  for _ in $(seq 5); do
+    xdotool mousemove --window "$desktop" $((origin_x + (left + right) / 2)) $((origin_y + (top + bottom) / 2)) click 1 2>/dev/null
+    sleep 0.3
+    [ "$(focused)" = 1000 ] && break
+  done
+  [ "$(focused)" = 1000 ] || fail "run $run: a click on the first cell left the focus on control «$(focused)»"
   for value in "${values[@]}"; do
     xdotool type --delay 1 "$value" 2>/dev/null
     xdotool key --delay 1 Return Right 2>/dev/null
