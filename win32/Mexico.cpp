@@ -917,7 +917,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize.x = MulDiv(MinimumWidth, static_cast<int>(dpi_), 96);
+        // The planner beside the results keeps its smallest width, with nothing of it cut.
+        const int planner = plannerOpen() && !plannerBelow_ ? win32::PlannerPane::SmallestWidth : 0;
+        limits->ptMinTrackSize.x = MulDiv(MinimumWidth + planner, static_cast<int>(dpi_), 96);
         RECT bar{};
         if (statusBar_)
             GetWindowRect(statusBar_, &bar);

@@ -170,21 +170,71 @@ void PlannerPane::place(const RECT& area, UINT dpi, HFONT font)
     tips_.setWidth(scaled(CellTipWidth));
     SetWindowPos(pane_, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(tabs_, nullptr, 0, 0, area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    RECT display{0, 0, area.right - area.left, area.bottom - area.top};
-    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    layOutContent();
+}
+
+void PlannerPane::layOutContent()
+{
+    RECT view{};
+    GetClientRect(pane_, &view);
+    scrolls_ = view.bottom < scaled(SmallestHeight);
+    ShowScrollBar(pane_, SB_VERT, scrolls_);
+    GetClientRect(pane_, &view); // narrower by the bar
+    contentHeight_ = std::max<int>(view.bottom, scaled(SmallestHeight));
+    const int width = view.right;
+    SetWindowPos(tabs_, nullptr, 0, 0, width, contentHeight_, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    display_ = RECT{0, 0, width, contentHeight_};
+    SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display_));
     // The tab control keeps only its tabs and frame, so that the pages, after it in the order
     // Tab follows, are seen and clicked through its display area.
-    HRGN tabsAndFrame = CreateRectRgn(0, 0, area.right - area.left, area.bottom - area.top);
-    HRGN displayArea = CreateRectRgn(display.left, display.top, display.right, display.bottom);
+    HRGN tabsAndFrame = CreateRectRgn(0, 0, width, contentHeight_);
+    HRGN displayArea = CreateRectRgn(display_.left, display_.top, display_.right, display_.bottom);
     CombineRgn(tabsAndFrame, tabsAndFrame, displayArea, RGN_DIFF);
     DeleteObject(displayArea);
     SetWindowRgn(tabs_, tabsAndFrame, TRUE); // the system owns the region from here
     for (const auto& [page, make] : pages_)
-        SetWindowPos(page, nullptr, display.left, display.top, display.right - display.left, display.bottom - display.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(page, nullptr, 0, 0, display_.right - display_.left, display_.bottom - display_.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     layOutShifts();
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE;
+    bar.nMax = contentHeight_ - 1;
+    bar.nPage = static_cast<UINT>(view.bottom);
+    SetScrollInfo(pane_, SB_VERT, &bar, scrolls_);
+    const int top = scrollTop_;
+    scrollTop_ = -1; // placed afresh
+    scrollTo(top);
+}
+
+void PlannerPane::scrollTo(int top)
+{
+    RECT view{};
+    GetClientRect(pane_, &view);
+    top = std::clamp<int>(top, 0, std::max<int>(0, contentHeight_ - view.bottom));
+    if (top == scrollTop_)
+        return;
+    scrollTop_ = top;
+    SetScrollPos(pane_, SB_VERT, top, TRUE);
+    SetWindowPos(tabs_, nullptr, 0, -top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    for (const auto& [page, make] : pages_)
+        SetWindowPos(page, nullptr, display_.left, display_.top - top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+void PlannerPane::bringIntoView(HWND control)
+{
+    if (!control || !IsChild(pane_, control))
+        return;
+    RECT box{}, view{};
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, pane_, reinterpret_cast<POINT*>(&box), 2);
+    GetClientRect(pane_, &view);
+    // Its top in view, and its bottom too where the pane is tall enough for both.
+    if (box.top < 0)
+        scrollTo(scrollTop_ + box.top - scaled(4));
+    else if (box.bottom > view.bottom)
+        scrollTo(scrollTop_ + std::min<int>(box.bottom - view.bottom + scaled(4), box.top - scaled(4)));
 }
 
 void PlannerPane::layOutShifts()
@@ -262,8 +312,10 @@ void PlannerPane::stepTab(int step)
     showTab(index);
     // The focus stays on the tabs; from a page it goes on to the first control of the new one.
     if (GetFocus() != tabs_)
-        if (const HWND first = GetNextDlgTabItem(pages_[static_cast<std::size_t>(index)].first, nullptr, FALSE))
+        if (const HWND first = GetNextDlgTabItem(pages_[static_cast<std::size_t>(index)].first, nullptr, FALSE)) {
             SetFocus(first);
+            bringIntoView(first);
+        }
 }
 
 int PlannerPane::spinValue(HWND upDown) const
@@ -673,6 +725,16 @@ bool PlannerPane::preTranslate(const MSG& message)
     // Ctrl+Tab and Ctrl+PageDown the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one before, as
     // in Windows' tabbed dialogs, wherever the focus is in the pane.
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    // Tab and Shift+Tab move the focus as the dialog keys do anywhere in the window; a control of
+    // the pane they reach in a part scrolled away is brought into view.
+    if (!control && message.wParam == VK_TAB && scrolls_) {
+        MSG copy = message;
+        if (IsDialogMessageW(window_.owner, &copy)) {
+            bringIntoView(GetFocus());
+            return true;
+        }
+        return false;
+    }
     if (control && (message.wParam == VK_TAB || message.wParam == VK_NEXT || message.wParam == VK_PRIOR) &&
         (message.hwnd == pane_ || IsChild(pane_, message.hwnd))) {
         const bool back = message.wParam == VK_PRIOR || (message.wParam == VK_TAB && (GetKeyState(VK_SHIFT) & 0x8000) != 0);
@@ -723,6 +785,33 @@ LRESULT PlannerPane::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         (*call)();
         return 0;
     }
+    case WM_VSCROLL:
+        if (window == pane_ && !lParam) { // its own scroll bar, not a spin box's
+            RECT view{};
+            GetClientRect(pane_, &view);
+            SCROLLINFO bar{};
+            bar.cbSize = sizeof bar;
+            bar.fMask = SIF_TRACKPOS;
+            GetScrollInfo(pane_, SB_VERT, &bar);
+            switch (LOWORD(wParam)) {
+            case SB_LINEUP: scrollTo(scrollTop_ - scaled(16)); break;
+            case SB_LINEDOWN: scrollTo(scrollTop_ + scaled(16)); break;
+            case SB_PAGEUP: scrollTo(scrollTop_ - view.bottom); break;
+            case SB_PAGEDOWN: scrollTo(scrollTop_ + view.bottom); break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: scrollTo(bar.nTrackPos); break;
+            case SB_TOP: scrollTo(0); break;
+            case SB_BOTTOM: scrollTo(contentHeight_); break;
+            }
+            return 0;
+        }
+        break;
+    case WM_MOUSEWHEEL: // what the controls under the pointer leave reaches the pane
+        if (window == pane_) {
+            scrollTo(scrollTop_ - GET_WHEEL_DELTA_WPARAM(wParam) * scaled(48) / WHEEL_DELTA);
+            return 0;
+        }
+        break;
     case WM_TIMER:
         if (wParam == ProgressTimerId && searched_)
             SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(searched_->load() * 1000), 0);

@@ -64,6 +64,11 @@ public:
     // The narrowest the pane goes at 96 DPI with nothing on its pages cut: Improve's row whole and
     // the two curves side by side at their smallest; the table scrolls sideways.
     static constexpr int SmallestWidth = 480;
+    // The lowest its pages go at 96 DPI with nothing on them cut: Improve's row, its moves and
+    // Apply below the table at its lowest, the variants' lists, rules and curves at theirs. A
+    // lower pane (below the results on a small screen) scrolls, and the control Tab reaches is
+    // brought into view.
+    static constexpr int SmallestHeight = 420;
 
     // The timetable changed: works the pane out again (when open) and stops a search under way.
     void refresh();
@@ -84,6 +89,11 @@ private:
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND makeShiftsPage(HWND parent, const RECT& area);
     void layOutShifts();
+    // The tabs and their pages at the pane's size, or at SmallestHeight with a scroll bar.
+    void layOutContent();
+    // Scrolls the pages so that the pane shows them from `top` down (clamped to the content).
+    void scrollTo(int top);
+    void bringIntoView(HWND control);
     void showTab(int index);
     void stepTab(int step); // `step` tabs on, round the ends
     void showFigures(const planner::Departures& departures, const pairing::TypedTimetable& typed, planner::WhatIf whatIf);
@@ -121,6 +131,10 @@ private:
     HWND applyButton_ = nullptr;
     UINT dpi_ = 96;
     HFONT font_ = nullptr;
+    int contentHeight_ = 0; // of the tabs and their pages; more than the pane's when it scrolls
+    int scrollTop_ = 0;
+    bool scrolls_ = false;
+    RECT display_{};        // the tab control's display area, where the pages go
     windowlogic::PlannerSheet sheet_;
     int currentColumn_ = windowlogic::PlannerSheet::FirstShiftColumn;
     int shownGeneration_ = 0;

@@ -10,7 +10,9 @@
 #  - a cell emptied with Delete is refused as blank; a click on the focused cell selects its text;
 #  - maximised, the window gives the results the room and the status bar its width;
 #  - at 100 % and 150 % a refusal's whole reason is in its message box;
-#  - at 150 % on a 1920×1080 screen the planner opens beside the results with its buttons whole.
+#  - at 150 % on a 1920×1080 screen the planner opens beside the results with its buttons whole,
+#    and keeps them whole when the window is sized as narrow as it goes; on a 1024×768 screen it
+#    goes below them and scrolls, and Tab brings what it reaches into view.
 # Usage (under xvfb-run): window.sh mexico.exe window_peek.exe
 set -euo pipefail
 window_exe="$1"
@@ -178,24 +180,76 @@ said=$(status_bar 'Расписание — long.csv')
 [ "$said" = "Длинные ячейки обрезаны до 64 знаков: 1 ячейка" ] || fail "after opening a 100 KB cell the status bar says «$said»"
 echo "A file's 100 KB cell opens cut to 64 code points: «$said»"
 
+# F7, pressed again while the planner's tabs do not show: a key sent as Wine settles a new window
+# may be lost.
+open_planner() {
+  local x y
+  for _ in 1 2 3; do
+    key F7
+    for _ in $(seq 20); do
+      peek 'Расписание' | grep -c SysTabControl32 >/dev/null && return
+      sleep 0.5
+    done
+    # The keys lost: the window given them again by a click on its first caption.
+    IFS=, read -r x y _ <<<"$(field 'Расписание' 0 3)"
+    xdotool windowfocus "$desktop" mousemove --window "$desktop" $((x + 30)) $((y + 18)) click 1 2>/dev/null
+    sleep 1
+  done
+  fail "F7 did not open the planner; focus on: $(peek 'Расписание' | awk -F'\t' '$4 == 1'); X focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)"
+}
 # At 150 % a 1920×1080 screen is too narrow for the results and the planner at the width it would
 # like: the planner narrows beside them, and each of its pages' buttons is whole above the status bar.
 desktop_size=1920x1080 open_window 144 '^Расписание$'
-key F7
-for _ in $(seq 60); do
-  peek 'Расписание' | grep -c SysTabControl32 >/dev/null && break
-  sleep 0.5
-done
-IFS=, read -r left top right bottom <<<"$(field 'Расписание' 0 3)"
-IFS=, read -r _ bar_top _ _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "msctls_statusbar32"' | cut -f 3)"
+open_planner
+IFS=, read -r left _ right _ <<<"$(field 'Расписание' 0 3)"
 IFS=, read -r _ tabs_top _ _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "SysTabControl32"' | cut -f 3)"
 [ "$tabs_top" -lt 100 ] || fail "the planner opened below the results (its tabs at $tabs_top) in a window $((right - left)) wide"
-buttons=0
-while IFS=$'\t' read -r _ _ place _ text; do
-  IFS=, read -r l t r b <<<"$place"
-  [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ "$r" -le $((right - left)) ] && [ "$b" -le "$bar_top" ] ||
-    fail "the planner's button «$text» at $place is cut: the window is $((right - left)) wide, its status bar at $bar_top"
-  buttons=$((buttons + 1))
-done < <(peek 'Расписание' | awk -F'\t' '$1 == "Button" && $5 ~ /Improve|Apply|правила/')
-[ "$buttons" -eq 3 ] || fail "found $buttons of the planner's three buttons"
-echo "At 150 % on a 1920×1080 screen the planner stands beside the results, its buttons whole"
+buttons_whole() { # what was done to the window
+  local buttons=0 l t r b left top right bottom bar_top
+  IFS=, read -r left top right bottom <<<"$(field 'Расписание' 0 3)"
+  IFS=, read -r _ bar_top _ _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "msctls_statusbar32"' | cut -f 3)"
+  while IFS=$'\t' read -r _ _ place _ text; do
+    IFS=, read -r l t r b <<<"$place"
+    [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ "$r" -le $((right - left)) ] && [ "$b" -le "$bar_top" ] ||
+      fail "$1, the planner's button «$text» at $place is cut: the window is $((right - left)) wide, its status bar at $bar_top"
+    buttons=$((buttons + 1))
+  done < <(peek 'Расписание' | awk -F'\t' '$1 == "Button" && $5 ~ /Improve|Apply|правила/')
+  [ "$buttons" -eq 3 ] || fail "$1, found $buttons of the planner's three buttons"
+}
+buttons_whole "opened"
+# Sized by the keyboard from its left edge as narrow as it goes, the planner keeps its smallest width.
+key alt+space s Left
+key $(printf 'Right %.0s' $(seq 150))
+key Return
+sleep 1
+IFS=, read -r narrowed_left _ narrowed_right _ <<<"$(field 'Расписание' 0 3)"
+[ $((narrowed_right - narrowed_left)) -lt $((right - left)) ] || fail "the window was not sized narrower by the keyboard"
+IFS=, read -r pane_left _ pane_right _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "MexicoPlannerPane"' | sed -n 1p | cut -f 3)"
+[ $((pane_right - pane_left)) -ge 720 ] ||
+  fail "sized to $((narrowed_right - narrowed_left)) pixels, the window left the planner $((pane_right - pane_left)), under its smallest 720"
+buttons_whole "at its narrowest"
+echo "At 150 % on a 1920×1080 screen the planner stands beside the results, its buttons whole, the window sized narrow too"
+
+# On a 1024×768 screen the planner goes below the results, lower than its pages: it scrolls, and
+# the control Tab reaches on either page is brought into view.
+desktop_size=1024x768 open_window 96 '^Расписание$'
+open_planner
+IFS=, read -r _ pane_top _ pane_bottom <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "MexicoPlannerPane"' | sed -n 1p | cut -f 3)"
+[ "$pane_top" -gt 300 ] || fail "on a 1024×768 screen the planner is not below the results: its top at $pane_top"
+in_view() { # pattern of the focused control's window_peek line
+  local line
+  for _ in $(seq 40); do
+    line=$(peek 'Расписание' | awk -F'\t' '$4 == 1')
+    [[ "$line" =~ $1 ]] && break
+    key Tab
+  done
+  [[ "$line" =~ $1 ]] || fail "Tab never reached «$1»"
+  IFS=, read -r _ top _ bottom <<<"$(cut -f 3 <<<"$line")"
+  [ "$top" -ge "$pane_top" ] && [ "$bottom" -le "$pane_bottom" ] ||
+    fail "Tab reached «$1» at $top..$bottom, out of the planner's view $pane_top..$pane_bottom"
+}
+in_view Improve
+key ctrl+Tab
+in_view MexicoChartView
+echo "On a 1024×768 screen the planner below the results scrolls to what Tab reaches: Improve, a curve"
+
