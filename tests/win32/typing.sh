@@ -20,17 +20,7 @@ peek() { wine "$peek_exe" typing 'Расписание — t.csv' 2>/dev/null | 
 # The id of the control with the keyboard focus. Consumers read the whole of peek's output: one
 # that stopped early would leave it writing into a closed pipe.
 focused() { peek | awk -F'\t' '$4 == 1 { id = $2 } END { print id }'; }
-# F7 opens the planner and focuses its table (id 2). A key sent while Wine still settles the
-# window may be lost, so F7 is pressed again until the table has the focus (a press after a late
-# opening closes the planner, and the next opens it again).
-for attempt in $(seq 5); do
-  xdotool key F7 2>/dev/null
-  for _ in $(seq 20); do
-    [ "$(focused)" = 2 ] && break 2
-    sleep 0.5
-  done
-  [ "$attempt" -lt 5 ] || fail "F7 did not open the planner: the focus is on control «$(focused)»"
-done
+open_planner peek
 # The first Mexico City cell's middle on the desktop: the window's client area on the screen,
 # then the cell's place in it.
 IFS=, read -r origin_x origin_y _ <<<"$(peek | sed -n 1p | cut -f 3)"

@@ -180,27 +180,11 @@ said=$(status_bar 'Расписание — long.csv')
 [ "$said" = "Длинные ячейки обрезаны до 64 знаков: 1 ячейка" ] || fail "after opening a 100 KB cell the status bar says «$said»"
 echo "A file's 100 KB cell opens cut to 64 code points: «$said»"
 
-# F7, pressed again while the planner's tabs do not show: a key sent as Wine settles a new window
-# may be lost.
-open_planner() {
-  local x y
-  for _ in 1 2 3; do
-    key F7
-    for _ in $(seq 20); do
-      peek 'Расписание' | grep -c SysTabControl32 >/dev/null && return
-      sleep 0.5
-    done
-    # The keys lost: the window given them again by a click on its first caption.
-    IFS=, read -r x y _ <<<"$(field 'Расписание' 0 3)"
-    xdotool windowfocus "$desktop" mousemove --window "$desktop" $((x + 30)) $((y + 18)) click 1 2>/dev/null
-    sleep 1
-  done
-  fail "F7 did not open the planner; focus on: $(peek 'Расписание' | awk -F'\t' '$4 == 1'); X focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)"
-}
+main_window() { peek 'Расписание'; }
 # At 150 % a 1920×1080 screen is too narrow for the results and the planner at the width it would
 # like: the planner narrows beside them, and each of its pages' buttons is whole above the status bar.
 desktop_size=1920x1080 open_window 144 '^Расписание$'
-open_planner
+open_planner main_window
 IFS=, read -r left _ right _ <<<"$(field 'Расписание' 0 3)"
 IFS=, read -r _ tabs_top _ _ <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "SysTabControl32"' | cut -f 3)"
 [ "$tabs_top" -lt 100 ] || fail "the planner opened below the results (its tabs at $tabs_top) in a window $((right - left)) wide"
@@ -233,7 +217,7 @@ echo "At 150 % on a 1920×1080 screen the planner stands beside the results, its
 # On a 1024×768 screen the planner goes below the results, lower than its pages: it scrolls, and
 # the control Tab reaches on either page is brought into view.
 desktop_size=1024x768 open_window 96 '^Расписание$'
-open_planner
+open_planner main_window
 IFS=, read -r _ pane_top _ pane_bottom <<<"$(peek 'Расписание' | awk -F'\t' '$1 == "MexicoPlannerPane"' | sed -n 1p | cut -f 3)"
 [ "$pane_top" -gt 300 ] || fail "on a 1024×768 screen the planner is not below the results: its top at $pane_top"
 in_view() { # pattern of the focused control's window_peek line
@@ -252,4 +236,3 @@ in_view Improve
 key ctrl+Tab
 in_view MexicoChartView
 echo "On a 1024×768 screen the planner below the results scrolls to what Tab reaches: Improve, a curve"
-

@@ -30,10 +30,9 @@ stop_window() {
 }
 
 # Starts the window with the arguments on a Wine desktop named $1 of $desktop_size (1280x900 unless
-# set), waits for a window whose
-# title matches $2, and gives that desktop the keys; $desktop is then the desktop's X window. A
-# start whose window does not show within 90 s is reported with the windows there are and Wine's
-# last messages, and tried once more.
+# set), waits for a window whose title matches $2, and gives that desktop the keys; $desktop is
+# then the desktop's X window. A start whose window does not show within 90 s is reported with the
+# windows there are and Wine's last messages, and tried once more.
 open_on_desktop() { # desktop-name title-pattern [arguments...]
   local name="$1" title="$2"
   shift 2
@@ -52,4 +51,24 @@ open_on_desktop() { # desktop-name title-pattern [arguments...]
       "Wine said: $(tail -n 5 "$work/wine.log" | tr '\n' '|')" >&2
   done
   fail "the window did not start"
+}
+
+# Presses F7 until the planner's table (control 2) has the focus, as opening the planner leaves
+# it; $1 is the command that prints the window's window_peek lines. A key sent while Wine still
+# settles a new window may be lost: after 10 s without the table, a click on the window's first
+# caption gives it the keys again and F7 is pressed once more (a press after a late opening closes
+# the planner, and the next opens it again).
+open_planner() { # peek-command
+  local x y
+  for _ in 1 2 3 4; do
+    key F7
+    for _ in $(seq 20); do
+      [ "$("$1" | awk -F'\t' '$4 == 1 { id = $2 } END { print id }')" = 2 ] && return
+      sleep 0.5
+    done
+    IFS=, read -r x y _ <<<"$("$1" | sed -n 1p | cut -f 3)"
+    xdotool windowfocus "$desktop" mousemove --window "$desktop" $((x + 30)) $((y + 18)) click 1 2>/dev/null
+    sleep 1
+  done
+  fail "F7 did not open the planner: the focus is on «$("$1" | awk -F'\t' '$4 == 1')»"
 }
